@@ -1,0 +1,551 @@
+#include "SQLConnection.h"
+
+#include "FirebirdClient.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <list>
+
+using namespace Firebird;
+using FirebirdClient::Status;
+
+namespace {
+
+constexpr int kStatementCacheSize = 512;
+
+// A statement prepared once and kept for its text.
+struct Prepared {
+    IStatement* statement = nullptr;
+    IMessageMetadata* input = nullptr;
+    IMessageMetadata* output = nullptr;
+    unsigned type = 0;
+    bool hasCursor = false;
+    QStringList paramNames; // one per "?"
+    QVector<TColumn> columns;
+
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared()
+    {
+        if (input)
+            input->release();
+        if (output)
+            output->release();
+        if (statement) {
+            try {
+                Status st;
+                statement->free(&st);
+            } catch (const FbException&) {
+                statement->release();
+            }
+        }
+    }
+};
+
+bool isRemote(const QString& database)
+{
+    static const QRegularExpression protocol(QStringLiteral("^(inet[46]?|xnet|wnet)://"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    // "host:path" or "host/port:path"; a single letter before the colon is a drive
+    static const QRegularExpression hostPath(QStringLiteral("^[^/\\\\:]{2,}(/[0-9A-Za-z]+)?:"));
+    return protocol.match(database).hasMatch() || hostPath.match(database).hasMatch();
+}
+
+QByteArray buildTpb(bool write, TTransIsolationLevel isolation, bool wait)
+{
+    Status st;
+    IXpbBuilder* tpb = FirebirdClient::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    tpb->insertTag(&st, write ? isc_tpb_write : isc_tpb_read);
+    if (isolation == TTransIsolationLevel::RepeatableRead) {
+        tpb->insertTag(&st, isc_tpb_concurrency);
+    } else {
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, isc_tpb_rec_version);
+    }
+    tpb->insertTag(&st, wait ? isc_tpb_wait : isc_tpb_nowait);
+    QByteArray bytes(reinterpret_cast<const char*>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
+    tpb->dispose();
+    return bytes;
+}
+
+IXpbBuilder* buildDpb(Status& st, const QString& database, const QString& user, const QString& password)
+{
+    IXpbBuilder* dpb = FirebirdClient::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    if (!user.isEmpty())
+        dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+    if (!password.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    // Without this a file the engine cannot open (another process holds it)
+    // silently turns into a TCP connection to a local server.
+    if (!isRemote(database))
+        dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
+    return dpb;
+}
+
+} // namespace
+
+struct TSQLConnection::Impl {
+    IAttachment* attachment = nullptr;
+    ITransaction* readTransaction = nullptr;
+    ITransaction* explicitTransaction = nullptr;
+    TTransactionDesc explicitDesc;
+    QByteArray readTpb;
+    QByteArray writeTpb;
+    unsigned dialect = 3;
+    TraceHook trace;
+
+    // Statement cache, most recently used first.
+    std::list<std::pair<QString, std::unique_ptr<Prepared>>> statements;
+    QHash<QString, decltype(statements)::iterator> byText;
+
+    void clearStatements()
+    {
+        byText.clear();
+        statements.clear();
+    }
+
+    // Forgets a dead attachment without talking to the server again.
+    void abandon()
+    {
+        for (auto& entry : statements) {
+            Prepared& p = *entry.second;
+            p.statement->release();
+            p.statement = nullptr;
+        }
+        clearStatements();
+        if (readTransaction)
+            readTransaction->release();
+        if (explicitTransaction)
+            explicitTransaction->release();
+        if (attachment)
+            attachment->release();
+        readTransaction = explicitTransaction = nullptr;
+        attachment = nullptr;
+    }
+
+    ITransaction* start(const QByteArray& tpb)
+    {
+        Status st;
+        return attachment->startTransaction(&st, unsigned(tpb.size()),
+                                            reinterpret_cast<const unsigned char*>(tpb.constData()));
+    }
+
+    // Ends a transaction that failed; a rollback that fails too leaves the
+    // server to end it with the attachment.
+    static void rollback(ITransaction* tra)
+    {
+        if (!tra)
+            return;
+        Status st;
+        try {
+            tra->rollback(&st);
+        } catch (const FbException&) {
+            tra->release();
+        }
+    }
+
+    ITransaction* reader()
+    {
+        if (!readTransaction)
+            readTransaction = start(readTpb);
+        return readTransaction;
+    }
+
+    Prepared& prepare(const QString& sql)
+    {
+        auto found = byText.find(sql);
+        if (found != byText.end()) {
+            statements.splice(statements.begin(), statements, found.value());
+            return *statements.front().second;
+        }
+        const TParsedSql parsed = ParseNamedParams(sql);
+        auto p = std::make_unique<Prepared>();
+        Status st;
+        ITransaction* tra = explicitTransaction ? explicitTransaction : reader();
+        p->statement = attachment->prepare(&st, tra, 0, parsed.sql.toUtf8().constData(), dialect,
+                                           IStatement::PREPARE_PREFETCH_METADATA);
+        p->type = p->statement->getType(&st);
+        p->hasCursor = p->statement->getFlags(&st) & IStatement::FLAG_HAS_CURSOR;
+        p->input = p->statement->getInputMetadata(&st);
+        p->output = p->statement->getOutputMetadata(&st);
+        p->columns = FirebirdClient::describeColumns(p->output);
+        p->paramNames = parsed.names;
+        statements.emplace_front(sql, std::move(p));
+        byText.insert(sql, statements.begin());
+        if (statements.size() > kStatementCacheSize) {
+            byText.remove(statements.back().first);
+            statements.pop_back();
+        }
+        return *statements.front().second;
+    }
+};
+
+TSQLConnection::TSQLConnection(QObject* parent)
+    : QObject(parent)
+    , d(std::make_unique<Impl>())
+{
+}
+
+TSQLConnection::~TSQLConnection()
+{
+    Close();
+}
+
+QString TSQLConnection::ParamValue(const QString& name) const
+{
+    for (const QString& line : m_params) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+bool TSQLConnection::Connected() const
+{
+    return d->attachment != nullptr;
+}
+
+void TSQLConnection::Open()
+{
+    if (d->attachment)
+        return;
+    const QString database = ParamValue(QStringLiteral("Database"));
+    if (database.isEmpty())
+        throw EDatabaseError(QStringLiteral("No database given for connection '%1'").arg(m_connectionName));
+
+    QString isolationText;
+    for (const QString& line : m_params) {
+        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+        if (key.endsWith(QLatin1String("TransIsolation"), Qt::CaseInsensitive))
+            isolationText = line.section(QLatin1Char('='), 1).trimmed();
+    }
+    const auto isolation = isolationText.compare(QLatin1String("RepeatableRead"), Qt::CaseInsensitive) == 0
+                               ? TTransIsolationLevel::RepeatableRead
+                               : TTransIsolationLevel::ReadCommitted;
+    const bool wait = ParamValue(QStringLiteral("WaitOnLocks")).compare(QLatin1String("False"), Qt::CaseInsensitive);
+    bool dialectOk = false;
+    const unsigned dialect = ParamValue(QStringLiteral("SQLDialect")).toUInt(&dialectOk);
+    d->dialect = dialectOk && dialect ? dialect : 3;
+    d->readTpb = buildTpb(false, TTransIsolationLevel::ReadCommitted, wait);
+    d->writeTpb = buildTpb(true, isolation, wait);
+
+    try {
+        Status st;
+        IXpbBuilder* dpb = buildDpb(st, database, ParamValue(QStringLiteral("User_Name")),
+                                    ParamValue(QStringLiteral("Password")));
+        try {
+            IProvider* provider = FirebirdClient::master()->getDispatcher();
+            d->attachment = provider->attachDatabase(&st, database.toUtf8().constData(),
+                                                     dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            provider->release();
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+    } catch (const FbException& e) {
+        throw FirebirdClient::toDatabaseError(e);
+    }
+}
+
+void TSQLConnection::Close()
+{
+    if (!d->attachment)
+        return;
+    d->clearStatements();
+    Status st;
+    Impl::rollback(d->explicitTransaction);
+    Impl::rollback(d->readTransaction);
+    d->explicitTransaction = d->readTransaction = nullptr;
+    try {
+        d->attachment->detach(&st);
+    } catch (const FbException&) {
+        d->attachment->release();
+    }
+    d->attachment = nullptr;
+}
+
+void TSQLConnection::StartTransaction(const TTransactionDesc& desc)
+{
+    Open();
+    if (d->explicitTransaction)
+        throw EDatabaseError(QStringLiteral("Transaction %1 is already active").arg(d->explicitDesc.TransactionID));
+    const bool wait = ParamValue(QStringLiteral("WaitOnLocks")).compare(QLatin1String("False"), Qt::CaseInsensitive);
+    try {
+        d->explicitTransaction = d->start(buildTpb(true, desc.IsolationLevel, wait));
+        d->explicitDesc = desc;
+    } catch (const FbException& e) {
+        throw FirebirdClient::toDatabaseError(e);
+    }
+}
+
+void TSQLConnection::Commit(const TTransactionDesc&)
+{
+    if (!d->explicitTransaction)
+        throw EDatabaseError(QStringLiteral("No transaction is active"));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        Status st;
+        d->explicitTransaction->commit(&st);
+        d->explicitTransaction = nullptr;
+    } catch (const FbException& e) {
+        // The transaction is still alive: its owner rolls it back.
+        throw FirebirdClient::toDatabaseError(e);
+    }
+    if (d->trace)
+        d->trace({TTraceEvent::Commit, {}, {}, 0, timer.nsecsElapsed() / 1000, true, {}});
+}
+
+void TSQLConnection::Rollback(const TTransactionDesc&)
+{
+    if (!d->explicitTransaction)
+        return;
+    Impl::rollback(d->explicitTransaction);
+    d->explicitTransaction = nullptr;
+    if (d->trace)
+        d->trace({TTraceEvent::Rollback, {}, {}, 0, 0, true, {}});
+}
+
+bool TSQLConnection::InTransaction() const
+{
+    return d->explicitTransaction != nullptr;
+}
+
+void TSQLConnection::SetTraceHook(TraceHook hook)
+{
+    d->trace = std::move(hook);
+}
+
+TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params)
+{
+    Open();
+    QElapsedTimer timer;
+    if (d->trace)
+        timer.start();
+    TSQLResult result;
+    ITransaction* autoCommit = nullptr;
+    bool autoCommitted = false;
+    QElapsedTimer commitTimer;
+    QVector<const TParam*> values;
+    try {
+        Status st;
+        Prepared& p = d->prepare(sql);
+        values.reserve(p.paramNames.size());
+        for (const QString& name : p.paramNames) {
+            const TParam* param = params.FindParam(name);
+            if (!param || !param->IsBound())
+                throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name));
+            values << param;
+        }
+        result.columns = p.columns;
+
+        // Plain selects read in the shared read-only transaction; everything
+        // else writes in a transaction of its own, committed right away.
+        auto decodeRow = [&](ITransaction* tra, const std::vector<unsigned char>& buffer) {
+            const unsigned n = p.output->getCount(&st);
+            TRow row(static_cast<int>(n));
+            for (unsigned i = 0; i < n; ++i)
+                row[int(i)] = FirebirdClient::decodeValue(d->attachment, tra, p.output, i, buffer.data());
+            return row;
+        };
+        auto run = [&](ITransaction* tra) {
+            FirebirdClient::InputMessage input(d->attachment, tra, p.input, values);
+            if (p.hasCursor) {
+                IResultSet* cursor =
+                    p.statement->openCursor(&st, tra, input.metadata(), input.buffer(), p.output, 0);
+                std::vector<unsigned char> buffer(p.output->getMessageLength(&st));
+                try {
+                    while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+                        result.rows << decodeRow(tra, buffer);
+                    cursor->close(&st);
+                } catch (...) {
+                    cursor->release();
+                    throw;
+                }
+                result.rowsAffected = result.rows.size();
+            } else {
+                const unsigned n = p.output->getCount(&st);
+                std::vector<unsigned char> buffer(p.output->getMessageLength(&st));
+                p.statement->execute(&st, tra, input.metadata(), input.buffer(), n ? p.output : nullptr,
+                                     n ? buffer.data() : nullptr);
+                if (n)
+                    result.rows << decodeRow(tra, buffer);
+                result.rowsAffected = qint64(p.statement->getAffectedRecords(&st));
+            }
+        };
+
+        ITransaction* tra = d->explicitTransaction;
+        if (!tra && p.type == isc_info_sql_stmt_select) {
+            try {
+                run(d->reader());
+            } catch (const FbException& e) {
+                if (!FirebirdClient::isReadOnlyTransactionError(FirebirdClient::toDatabaseError(e)))
+                    throw;
+                // a select from a procedure that writes: run it as a write
+                result.rows.clear();
+                autoCommit = d->start(d->writeTpb);
+                run(autoCommit);
+            }
+        } else if (tra) {
+            run(tra);
+        } else {
+            autoCommit = d->start(d->writeTpb);
+            run(autoCommit);
+        }
+        if (autoCommit) {
+            commitTimer.start();
+            autoCommit->commit(&st);
+            autoCommit = nullptr;
+            autoCommitted = true;
+        }
+    } catch (const FbException& e) {
+        EDatabaseError error = FirebirdClient::toDatabaseError(e);
+        d->rollback(autoCommit);
+        if (FirebirdClient::isConnectionLost(error))
+            d->abandon(); // the next statement attaches again
+        if (d->trace) {
+            TTraceEvent event{TTraceEvent::Statement, sql, {}, 0, timer.nsecsElapsed() / 1000,
+                              d->explicitTransaction != nullptr, error.message()};
+            d->trace(event);
+        }
+        throw error;
+    } catch (...) {
+        d->rollback(autoCommit);
+        throw;
+    }
+    if (d->trace) {
+        TTraceEvent event{TTraceEvent::Statement, sql, {}, result.rowsAffected, timer.nsecsElapsed() / 1000,
+                          d->explicitTransaction != nullptr, {}};
+        for (const TParam* v : values)
+            event.params.append({v->Name(), v->Value()});
+        d->trace(event);
+        if (autoCommitted)
+            d->trace({TTraceEvent::Commit, {}, {}, 0, commitTimer.nsecsElapsed() / 1000, false, {}});
+    }
+    return result;
+}
+
+qint64 TSQLConnection::ExecuteDirect(const QString& sql)
+{
+    Open();
+    ITransaction* autoCommit = nullptr;
+    IStatement* statement = nullptr;
+    try {
+        Status st;
+        ITransaction* tra = d->explicitTransaction ? d->explicitTransaction : d->reader();
+        statement = d->attachment->prepare(&st, tra, 0, sql.toUtf8().constData(), d->dialect, 0);
+        // Cached statements would keep the objects a DDL statement changes in use.
+        if (statement->getType(&st) == isc_info_sql_stmt_ddl)
+            d->clearStatements();
+        if (!d->explicitTransaction)
+            tra = autoCommit = d->start(d->writeTpb);
+        statement->execute(&st, tra, nullptr, nullptr, nullptr, nullptr);
+        const qint64 rows = qint64(statement->getAffectedRecords(&st));
+        statement->free(&st);
+        statement = nullptr;
+        if (autoCommit) {
+            autoCommit->commit(&st);
+            autoCommit = nullptr;
+        }
+        if (d->trace)
+            d->trace({TTraceEvent::Statement, sql, {}, rows, 0, d->explicitTransaction != nullptr, {}});
+        return rows;
+    } catch (const FbException& e) {
+        if (statement)
+            statement->release();
+        Impl::rollback(autoCommit);
+        throw FirebirdClient::toDatabaseError(e);
+    }
+}
+
+QString TSQLConnection::Plan(const QString& sql)
+{
+    Open();
+    try {
+        Status st;
+        const char* plan = d->prepare(sql).statement->getPlan(&st, false);
+        return QString::fromUtf8(plan).trimmed();
+    } catch (const FbException& e) {
+        throw FirebirdClient::toDatabaseError(e);
+    }
+}
+
+qint64 TSQLConnection::GeneratorValue(const QString& generator, qint64 increment)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!identifier.match(generator).hasMatch())
+        throw EDatabaseError(QStringLiteral("Invalid generator name '%1'").arg(generator));
+    const TSQLResult r =
+        Execute(QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator).arg(increment));
+    return r.rows.value(0).value(0).toLongLong();
+}
+
+void TSQLConnection::CreateDatabase(const QString& database, const TCreateDatabaseOptions& options)
+{
+    try {
+        Status st;
+        IXpbBuilder* dpb = buildDpb(st, database, options.user, options.password);
+        try {
+            dpb->insertInt(&st, isc_dpb_page_size, options.pageSize);
+            dpb->insertString(&st, isc_dpb_set_db_charset, options.charset.toUtf8().constData());
+            dpb->insertInt(&st, isc_dpb_force_write, options.forcedWrites ? 1 : 0);
+            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+            IProvider* provider = FirebirdClient::master()->getDispatcher();
+            IAttachment* att = provider->createDatabase(&st, database.toUtf8().constData(),
+                                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            provider->release();
+            att->detach(&st);
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+    } catch (const FbException& e) {
+        throw FirebirdClient::toDatabaseError(e);
+    }
+}
+
+void TSQLConnection::DropDatabase()
+{
+    Open();
+    d->clearStatements();
+    Impl::rollback(d->explicitTransaction);
+    Impl::rollback(d->readTransaction);
+    d->explicitTransaction = d->readTransaction = nullptr;
+    try {
+        Status st;
+        d->attachment->dropDatabase(&st);
+        d->attachment = nullptr;
+    } catch (const FbException& e) {
+        throw FirebirdClient::toDatabaseError(e);
+    }
+}
+
+TTransactionScope::TTransactionScope(TSQLConnection& connection, const TTransactionDesc& desc)
+    : m_connection(connection)
+    , m_desc(desc)
+{
+    if (!m_connection.InTransaction()) {
+        m_connection.StartTransaction(desc);
+        m_owner = true;
+    }
+}
+
+TTransactionScope::~TTransactionScope()
+{
+    if (m_owner && !m_done)
+        m_connection.Rollback(m_desc);
+}
+
+void TTransactionScope::Commit()
+{
+    if (m_owner && !m_done)
+        m_connection.Commit(m_desc);
+    m_done = true;
+}
