@@ -134,6 +134,21 @@ struct TSQLConnection::Impl {
                                             reinterpret_cast<const unsigned char*>(tpb.constData()));
     }
 
+    // Asked after a failure only: the remote client does not always say that
+    // the server dropped the attachment.
+    bool alive()
+    {
+        if (!attachment)
+            return false;
+        try {
+            Status st;
+            attachment->ping(&st);
+            return true;
+        } catch (const FbException&) {
+            return false;
+        }
+    }
+
     // Ends a transaction that failed; a rollback that fails too leaves the
     // server to end it with the attachment.
     static void rollback(ITransaction* tra)
@@ -407,7 +422,7 @@ TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params)
     } catch (const FbException& e) {
         EDatabaseError error = FirebirdClient::toDatabaseError(e);
         d->rollback(autoCommit);
-        if (FirebirdClient::isConnectionLost(error))
+        if (FirebirdClient::isConnectionLost(error) || !d->alive())
             d->abandon(); // the next statement attaches again
         if (d->trace) {
             TTraceEvent event{TTraceEvent::Statement, sql, {}, 0, timer.nsecsElapsed() / 1000,

@@ -1,0 +1,102 @@
+#include "DemoInstallation.h"
+
+#include "AppFolder.h"
+#include "Exception.h"
+#include "IniFile.h"
+#include "SQLConnection.h"
+#include "SQLScript.h"
+#include "SchemaScripts.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kParametros = QStringLiteral("Parametros.ini");
+const QString kStation = QStringLiteral("Sorvane.Ini");
+
+void writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(text.toUtf8()) < 0)
+        throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace
+
+DemoInstallation::DemoInstallation(QString folder)
+    : m_folder(QDir(folder).absolutePath())
+{
+}
+
+bool DemoInstallation::Exists() const
+{
+    const QDir dir(m_folder);
+    return dir.exists(kParametros) || dir.exists(kStation) || dir.exists(QStringLiteral("bdados"));
+}
+
+void DemoInstallation::Create()
+{
+    if (Exists())
+        throw Exception(QStringLiteral("%1 already holds an installation (Parametros.ini, Sorvane.Ini or bdados/); "
+                                       "nothing was changed.")
+                            .arg(m_folder));
+    const bool folderWasThere = QDir(m_folder).exists();
+    QDir dir(m_folder);
+    try {
+        if (!dir.mkpath(QStringLiteral("bdados")))
+            throw Exception(QStringLiteral("Cannot create %1/bdados").arg(m_folder));
+        writeFile(dir.filePath(kParametros), SchemaScripts::Read(QStringLiteral("demo/Parametros.ini")));
+        writeFile(dir.filePath(kStation), SchemaScripts::Read(QStringLiteral("demo/Sorvane.Ini")));
+        const TIniFile settings(dir.filePath(kParametros));
+        createDatabase(settings.ReadString(QStringLiteral("Paths"), QStringLiteral("DB"), QString()),
+                       {QStringLiteral("erp.sql"), QStringLiteral("demo/erp-demo.sql")});
+        createDatabase(settings.ReadString(QStringLiteral("Paths"), QStringLiteral("ACESSO"), QString()),
+                       {QStringLiteral("access.sql"), QStringLiteral("demo/access-demo.sql")});
+    } catch (...) {
+        // Only what this call made goes: the folder held no installation.
+        QDir(dir.filePath(QStringLiteral("bdados"))).removeRecursively();
+        QFile::remove(dir.filePath(kParametros));
+        QFile::remove(dir.filePath(kStation));
+        if (!folderWasThere)
+            dir.rmdir(m_folder);
+        throw;
+    }
+}
+
+void DemoInstallation::createDatabase(const QString& iniPath, const QStringList& scripts) const
+{
+    const QString path = AppFolder::ExpandMonoPath(iniPath, m_folder);
+    if (!iniPath.startsWith(QLatin1String("MONO:"), Qt::CaseInsensitive))
+        throw Exception(QStringLiteral("The demo databases must be MONO: paths, not %1").arg(iniPath));
+    TSQLConnection::CreateDatabase(path);
+    TSQLConnection connection;
+    connection.Params() = QStringList{QStringLiteral("Database=") + path, QStringLiteral("User_Name=SYSDBA")};
+    for (const QString& script : scripts)
+        TSQLScript::Run(connection, SchemaScripts::Read(script));
+}
+
+void DemoInstallation::PrintBarcodes(QTextStream& out) const
+{
+    QVector<QStringList> rows;
+    int widths[3] = {7, 7, 3};
+    const QStringList header = {QStringLiteral("Barcode"), QStringLiteral("Verdict"), QStringLiteral("Box")};
+    for (const QString& line : SchemaScripts::Read(QStringLiteral("demo/barcodes.tsv")).split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QStringList cells = line.split(QLatin1Char('\t'));
+        while (cells.size() < 3)
+            cells << QString();
+        for (int i = 0; i < 3; ++i)
+            widths[i] = std::max(widths[i], int(cells[i].size()));
+        rows << cells;
+    }
+    auto print = [&](const QStringList& cells) {
+        out << cells[0].leftJustified(widths[0]) << "  " << cells[1].leftJustified(widths[1]) << "  " << cells[2]
+            << '\n';
+    };
+    print(header);
+    for (const QStringList& row : rows)
+        print(row);
+    out.flush();
+}
