@@ -15,8 +15,7 @@ namespace {
 const QString kParametros = QStringLiteral("Parametros.ini");
 const QString kStation = QStringLiteral("Sorvane.Ini");
 
-void writeFile(const QString& path, const QString& text)
-{
+void writeFile(const QString& path, const QString& text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(text.toUtf8()) < 0)
         throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
@@ -24,23 +23,19 @@ void writeFile(const QString& path, const QString& text)
 
 } // namespace
 
-DemoInstallation::DemoInstallation(QString folder)
-    : m_folder(QDir(folder).absolutePath())
-{
-}
+DemoInstallation::DemoInstallation(QString folder) : m_folder(QDir(folder).absolutePath()) {}
 
-bool DemoInstallation::Exists() const
-{
+bool DemoInstallation::Exists() const {
     const QDir dir(m_folder);
     return dir.exists(kParametros) || dir.exists(kStation) || dir.exists(QStringLiteral("bdados"));
 }
 
-void DemoInstallation::Create()
-{
+void DemoInstallation::Create() {
     if (Exists())
-        throw Exception(QStringLiteral("%1 already holds an installation (Parametros.ini, Sorvane.Ini or bdados/); "
-                                       "nothing was changed.")
-                            .arg(m_folder));
+        throw Exception(
+            QStringLiteral("%1 already holds an installation (Parametros.ini, Sorvane.Ini or bdados/); "
+                           "nothing was changed.")
+                .arg(m_folder));
     const bool folderWasThere = QDir(m_folder).exists();
     QDir dir(m_folder);
     try {
@@ -64,8 +59,7 @@ void DemoInstallation::Create()
     }
 }
 
-void DemoInstallation::createDatabase(const QString& iniPath, const QStringList& scripts) const
-{
+void DemoInstallation::createDatabase(const QString& iniPath, const QStringList& scripts) const {
     const QString path = AppFolder::ExpandMonoPath(iniPath, m_folder);
     if (!iniPath.startsWith(QLatin1String("MONO:"), Qt::CaseInsensitive))
         throw Exception(QStringLiteral("The demo databases must be MONO: paths, not %1").arg(iniPath));
@@ -76,12 +70,12 @@ void DemoInstallation::createDatabase(const QString& iniPath, const QStringList&
         TSQLScript::Run(connection, SchemaScripts::Read(script));
 }
 
-void DemoInstallation::PrintBarcodes(QTextStream& out) const
-{
+void DemoInstallation::PrintBarcodes(QTextStream& out) const {
     QVector<QStringList> rows;
     int widths[3] = {7, 7, 3};
     const QStringList header = {QStringLiteral("Barcode"), QStringLiteral("Verdict"), QStringLiteral("Box")};
-    for (const QString& line : SchemaScripts::Read(QStringLiteral("demo/barcodes.tsv")).split(QLatin1Char('\n'))) {
+    for (const QString& line :
+         SchemaScripts::Read(QStringLiteral("demo/barcodes.tsv")).split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         QStringList cells = line.split(QLatin1Char('\t'));
@@ -92,8 +86,8 @@ void DemoInstallation::PrintBarcodes(QTextStream& out) const
         rows << cells;
     }
     auto print = [&](const QStringList& cells) {
-        out << cells[0].leftJustified(widths[0]) << "  " << cells[1].leftJustified(widths[1]) << "  " << cells[2]
-            << '\n';
+        out << cells[0].leftJustified(widths[0]) << "  " << cells[1].leftJustified(widths[1]) << "  "
+            << cells[2] << '\n';
     };
     print(header);
     for (const QStringList& row : rows)

@@ -9,10 +9,10 @@
 namespace {
 
 // Files copied from the Windows workstations are in their code page.
-QString decode(const QByteArray& bytes)
-{
+QString decode(const QByteArray& bytes) {
     QTextCodec::ConverterState state;
-    const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    const QString utf8 =
+        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars == 0)
         return utf8;
     return QTextCodec::codecForName("Windows-1252")->toUnicode(bytes);
@@ -20,9 +20,7 @@ QString decode(const QByteArray& bytes)
 
 } // namespace
 
-TIniFile::TIniFile(QString fileName)
-    : m_fileName(std::move(fileName))
-{
+TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {
     QFile file(m_fileName);
     if (file.open(QIODevice::ReadOnly)) {
         QString text = decode(file.readAll());
@@ -33,8 +31,7 @@ TIniFile::TIniFile(QString fileName)
     }
 }
 
-bool TIniFile::isSectionHeader(const QString& line, QString* name)
-{
+bool TIniFile::isSectionHeader(const QString& line, QString* name) {
     const QString t = line.trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         return false;
@@ -46,8 +43,7 @@ bool TIniFile::isSectionHeader(const QString& line, QString* name)
     return true;
 }
 
-bool TIniFile::splitEntry(const QString& line, Entry* entry)
-{
+bool TIniFile::splitEntry(const QString& line, Entry* entry) {
     const QString t = line.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
         return false;
@@ -59,8 +55,7 @@ bool TIniFile::splitEntry(const QString& line, Entry* entry)
     return true;
 }
 
-int TIniFile::findSection(const QString& section) const
-{
+int TIniFile::findSection(const QString& section) const {
     QString name;
     for (int i = 0; i < m_lines.size(); ++i)
         if (isSectionHeader(m_lines[i], &name) && name.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
@@ -68,27 +63,23 @@ int TIniFile::findSection(const QString& section) const
     return -1;
 }
 
-int TIniFile::sectionEnd(int header) const
-{
+int TIniFile::sectionEnd(int header) const {
     int i = header + 1;
     while (i < m_lines.size() && !isSectionHeader(m_lines[i]))
         ++i;
     return i;
 }
 
-bool TIniFile::SectionExists(const QString& section) const
-{
+bool TIniFile::SectionExists(const QString& section) const {
     return findSection(section) >= 0;
 }
 
-bool TIniFile::ValueExists(const QString& section, const QString& key) const
-{
+bool TIniFile::ValueExists(const QString& section, const QString& key) const {
     const QString marker = QStringLiteral("\x01missing");
     return ReadString(section, key, marker) != marker;
 }
 
-QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
-{
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     const int header = findSection(section);
     if (header < 0)
         return defaultValue;
@@ -100,15 +91,13 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     return defaultValue;
 }
 
-int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
-{
+int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
     bool ok = false;
     const int v = ReadString(section, key, QString()).toInt(&ok);
     return ok ? v : defaultValue;
 }
 
-double TIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const
-{
+double TIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const {
     QString text = ReadString(section, key, QString());
     bool ok = false;
     double v = text.toDouble(&ok);
@@ -117,8 +106,7 @@ double TIniFile::ReadFloat(const QString& section, const QString& key, double de
     return ok ? v : defaultValue;
 }
 
-QStringList TIniFile::ReadSectionValues(const QString& section) const
-{
+QStringList TIniFile::ReadSectionValues(const QString& section) const {
     QStringList out;
     const int header = findSection(section);
     if (header < 0)
@@ -131,8 +119,7 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const
     return out;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
-{
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     const QString line = key.trimmed() + QLatin1Char('=') + value;
     int header = findSection(section);
     if (header < 0) {
@@ -157,8 +144,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     save();
 }
 
-void TIniFile::EraseSection(const QString& section)
-{
+void TIniFile::EraseSection(const QString& section) {
     const int header = findSection(section);
     if (header < 0)
         return;
@@ -167,8 +153,7 @@ void TIniFile::EraseSection(const QString& section)
     save();
 }
 
-void TIniFile::save() const
-{
+void TIniFile::save() const {
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Não foi possível gravar %1: %2").arg(m_fileName, file.errorString()));

@@ -10,11 +10,11 @@ enum class TFieldType {
     ftInteger,
     ftLargeint,
     ftFloat,
-    ftBCD,       // NUMERIC / DECIMAL with a scale
+    ftBCD, // NUMERIC / DECIMAL with a scale
     ftDate,
     ftTime,
-    ftDateTime,  // TIMESTAMP
-    ftMemo,      // text blob
-    ftBlob,      // binary blob
+    ftDateTime, // TIMESTAMP
+    ftMemo,     // text blob
+    ftBlob,     // binary blob
     ftBoolean,
 };

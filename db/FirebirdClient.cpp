@@ -15,14 +15,7 @@ namespace {
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kMaxSegment = 32000;
 
-unsigned baseType(IMessageMetadata* meta, unsigned i)
-{
-    Status st;
-    return meta->getType(&st, i) & ~1u;
-}
-
-int bytesPerChar(unsigned charset)
-{
+int bytesPerChar(unsigned charset) {
     switch (charset) {
     case 3: // UNICODE_FSS
         return 3;
@@ -33,8 +26,7 @@ int bytesPerChar(unsigned charset)
     }
 }
 
-qint64 pow10(int n)
-{
+qint64 pow10(int n) {
     qint64 p = 1;
     while (n-- > 0)
         p *= 10;
@@ -43,8 +35,7 @@ qint64 pow10(int n)
 
 // The scaled integer a NUMERIC/DECIMAL or integer column stores for this value,
 // or nothing when the value is not a number or does not fit the column.
-std::optional<qint64> scaledInteger(const QVariant& value, int scale, unsigned type)
-{
+std::optional<qint64> scaledInteger(const QVariant& value, int scale, unsigned type) {
     const qint64 factor = pow10(-scale);
     qint64 scaled = 0;
     switch (value.userType()) {
@@ -77,13 +68,11 @@ std::optional<qint64> scaledInteger(const QVariant& value, int scale, unsigned t
     return scaled;
 }
 
-bool isText(const QVariant& v)
-{
+bool isText(const QVariant& v) {
     return v.userType() == QMetaType::QString;
 }
 
-QDateTime dateTimeOf(const QVariant& v)
-{
+QDateTime dateTimeOf(const QVariant& v) {
     try {
         return ValueConversion::toDateTime(v);
     } catch (const EConvertError&) {
@@ -91,8 +80,7 @@ QDateTime dateTimeOf(const QVariant& v)
     }
 }
 
-QTime timeOf(const QVariant& v)
-{
+QTime timeOf(const QVariant& v) {
     if (v.userType() == QMetaType::QTime)
         return v.toTime();
     if (v.userType() == QMetaType::QDateTime)
@@ -108,32 +96,27 @@ QTime timeOf(const QVariant& v)
     return {};
 }
 
-ISC_TIME encodeTime(const QTime& t)
-{
+ISC_TIME encodeTime(const QTime& t) {
     return util()->encodeTime(t.hour(), t.minute(), t.second(), t.msec() * 10);
 }
 
-ISC_DATE encodeDate(const QDate& d)
-{
+ISC_DATE encodeDate(const QDate& d) {
     return util()->encodeDate(d.year(), d.month(), d.day());
 }
 
-QTime decodeTime(ISC_TIME t)
-{
+QTime decodeTime(ISC_TIME t) {
     unsigned h, m, s, frac;
     util()->decodeTime(t, &h, &m, &s, &frac);
     return QTime(int(h), int(m), int(s), int(frac / 10));
 }
 
-QDate decodeDate(ISC_DATE d)
-{
+QDate decodeDate(ISC_DATE d) {
     unsigned y, m, day;
     util()->decodeDate(d, &y, &m, &day);
     return QDate(int(y), int(m), int(day));
 }
 
-QByteArray textBytes(const QVariant& value, unsigned charset)
-{
+QByteArray textBytes(const QVariant& value, unsigned charset) {
     if (charset == kCharsetOctets)
         return ValueConversion::toBytes(value);
     return ValueConversion::toString(value).toUtf8();
@@ -141,46 +124,36 @@ QByteArray textBytes(const QVariant& value, unsigned charset)
 
 } // namespace
 
-IMaster* master()
-{
+IMaster* master() {
     static IMaster* m = fb_get_master_interface();
     return m;
 }
 
-IUtil* util()
-{
+IUtil* util() {
     static IUtil* u = master()->getUtilInterface();
     return u;
 }
 
-Status::Status()
-    : m_raw(master()->getStatus())
-    , m_wrapper(m_raw)
-{
-}
+Status::Status() : m_raw(master()->getStatus()), m_wrapper(m_raw) {}
 
-Status::~Status()
-{
+Status::~Status() {
     m_raw->dispose();
 }
 
-QString formatStatus(const IStatus* status)
-{
+QString formatStatus(const IStatus* status) {
     char buffer[4096];
     const unsigned n = util()->formatStatus(buffer, sizeof buffer, const_cast<IStatus*>(status));
     return QString::fromUtf8(buffer, int(std::min<unsigned>(n, sizeof buffer))).trimmed();
 }
 
-EDatabaseError toDatabaseError(const FbException& e)
-{
+EDatabaseError toDatabaseError(const FbException& e) {
     const IStatus* status = e.getStatus();
     const ISC_STATUS* vector = const_cast<IStatus*>(status)->getErrors();
     const long gds = (vector[0] == isc_arg_gds) ? long(vector[1]) : 0;
     return EDatabaseError(formatStatus(status), gds, int(isc_sqlcode(vector)));
 }
 
-bool isConnectionLost(const EDatabaseError& e)
-{
+bool isConnectionLost(const EDatabaseError& e) {
     switch (e.gdsCode()) {
     case isc_network_error:
     case isc_net_read_err:
@@ -194,13 +167,11 @@ bool isConnectionLost(const EDatabaseError& e)
     }
 }
 
-bool isReadOnlyTransactionError(const EDatabaseError& e)
-{
+bool isReadOnlyTransactionError(const EDatabaseError& e) {
     return e.gdsCode() == isc_read_only_trans;
 }
 
-QVector<TColumn> describeColumns(IMessageMetadata* meta)
-{
+QVector<TColumn> describeColumns(IMessageMetadata* meta) {
     Status st;
     QVector<TColumn> columns;
     const unsigned n = meta->getCount(&st);
@@ -259,16 +230,35 @@ QVector<TColumn> describeColumns(IMessageMetadata* meta)
     return columns;
 }
 
-QVariant decodeValue(IAttachment* att, ITransaction* tra, IMessageMetadata* meta, unsigned i,
-                     const unsigned char* buffer)
-{
+MessageLayout describeLayout(IMessageMetadata* meta) {
+    MessageLayout layout;
+    if (!meta)
+        return layout;
     Status st;
-    if (*reinterpret_cast<const short*>(buffer + meta->getNullOffset(&st, i)))
+    const unsigned n = meta->getCount(&st);
+    layout.length = meta->getMessageLength(&st);
+    layout.fields.resize(n);
+    for (unsigned i = 0; i < n; ++i) {
+        FieldLayout& f = layout.fields[i];
+        f.type = meta->getType(&st, i) & ~1u;
+        f.subType = meta->getSubType(&st, i);
+        f.length = meta->getLength(&st, i);
+        f.charset = meta->getCharSet(&st, i);
+        f.scale = meta->getScale(&st, i);
+        f.offset = meta->getOffset(&st, i);
+        f.nullOffset = meta->getNullOffset(&st, i);
+    }
+    return layout;
+}
+
+QVariant decodeValue(IAttachment* att, ITransaction* tra, const FieldLayout& field,
+                     const unsigned char* buffer) {
+    if (*reinterpret_cast<const short*>(buffer + field.nullOffset))
         return {};
-    const unsigned char* p = buffer + meta->getOffset(&st, i);
-    const unsigned type = meta->getType(&st, i) & ~1u;
-    const int scale = meta->getScale(&st, i);
-    const unsigned charset = meta->getCharSet(&st, i);
+    const unsigned char* p = buffer + field.offset;
+    const unsigned type = field.type;
+    const int scale = field.scale;
+    const unsigned charset = field.charset;
     auto scaled = [scale](qint64 v) -> QVariant {
         if (scale == 0)
             return v;
@@ -283,7 +273,7 @@ QVariant decodeValue(IAttachment* att, ITransaction* tra, IMessageMetadata* meta
         return QString::fromUtf8(text, len);
     }
     case SQL_TEXT: {
-        const unsigned len = meta->getLength(&st, i);
+        const unsigned len = field.length;
         const char* text = reinterpret_cast<const char*>(p);
         if (charset == kCharsetOctets)
             return QByteArray(text, int(len));
@@ -320,6 +310,7 @@ QVariant decodeValue(IAttachment* att, ITransaction* tra, IMessageMetadata* meta
     case SQL_BOOLEAN:
         return *reinterpret_cast<const FB_BOOLEAN*>(p) != 0;
     case SQL_BLOB: {
+        Status st;
         ISC_QUAD id = *reinterpret_cast<const ISC_QUAD*>(p);
         IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
         QByteArray bytes;
@@ -332,25 +323,24 @@ QVariant decodeValue(IAttachment* att, ITransaction* tra, IMessageMetadata* meta
             bytes.append(segment, int(got));
         }
         blob->close(&st);
-        if (meta->getSubType(&st, i) == 1)
+        if (field.subType == 1)
             return QString::fromUtf8(bytes);
         return bytes;
     }
     default:
-        throw EDatabaseError(QStringLiteral("Unsupported column type %1 in column %2")
-                                 .arg(type)
-                                 .arg(QString::fromUtf8(meta->getAlias(&st, i))));
+        throw EDatabaseError(QStringLiteral("Unsupported column type %1").arg(type));
     }
 }
 
 InputMessage::InputMessage(IAttachment* att, ITransaction* tra, IMessageMetadata* declared,
-                           const QVector<const TParam*>& values)
-{
-    Status st;
+                           const MessageLayout& layout, const QVector<const TParam*>& values) {
     m_meta = declared;
-    if (!declared)
+    const unsigned n = unsigned(layout.fields.size());
+    if (n != unsigned(values.size())) // a bare "?" in the text
+        throw EDatabaseError(
+            QStringLiteral("The statement has %1 parameters but %2 are named").arg(n).arg(values.size()));
+    if (n == 0)
         return;
-    const unsigned n = declared->getCount(&st);
 
     // First pass: which values travel as text for the server to convert.
     std::vector<std::optional<QByteArray>> asText(n);
@@ -359,18 +349,17 @@ InputMessage::InputMessage(IAttachment* att, ITransaction* tra, IMessageMetadata
         const QVariant& v = values[int(i)]->Value();
         if (v.isNull())
             continue;
-        const unsigned type = baseType(declared, i);
-        const unsigned charset = declared->getCharSet(&st, i);
+        const FieldLayout& f = layout.fields[i];
         bool text = false;
-        switch (type) {
+        switch (f.type) {
         case SQL_VARYING:
         case SQL_TEXT:
-            text = unsigned(textBytes(v, charset).size()) > declared->getLength(&st, i);
+            text = unsigned(textBytes(v, f.charset).size()) > f.length;
             break;
         case SQL_SHORT:
         case SQL_LONG:
         case SQL_INT64:
-            text = !scaledInteger(v, declared->getScale(&st, i), type);
+            text = !scaledInteger(v, f.scale, f.type);
             break;
         case SQL_FLOAT:
         case SQL_DOUBLE:
@@ -388,30 +377,36 @@ InputMessage::InputMessage(IAttachment* att, ITransaction* tra, IMessageMetadata
             break;
         }
         if (text) {
-            asText[i] = textBytes(v, charset == kCharsetOctets ? kCharsetOctets : 4);
+            asText[i] = textBytes(v, f.charset == kCharsetOctets ? kCharsetOctets : 4);
             coerce = true;
         }
     }
+
+    MessageLayout coerced;
+    const MessageLayout* actual = &layout;
     if (coerce) {
+        Status st;
         IMetadataBuilder* builder = declared->getBuilder(&st);
         for (unsigned i = 0; i < n; ++i) {
             if (!asText[i])
                 continue;
-            const unsigned charset = declared->getCharSet(&st, i) == kCharsetOctets ? kCharsetOctets : 4;
             builder->setType(&st, i, SQL_VARYING + 1);
             builder->setSubType(&st, i, 0);
-            builder->setCharSet(&st, i, charset);
+            builder->setCharSet(&st, i, layout.fields[i].charset == kCharsetOctets ? kCharsetOctets : 4);
             builder->setScale(&st, i, 0);
             builder->setLength(&st, i, std::max(1u, unsigned(asText[i]->size())));
         }
         m_meta = builder->getMetadata(&st);
         m_ownsMeta = true;
         builder->release();
+        coerced = describeLayout(m_meta);
+        actual = &coerced;
     }
 
-    m_buffer.assign(m_meta->getMessageLength(&st), 0);
+    m_buffer.assign(actual->length, 0);
     for (unsigned i = 0; i < n; ++i) {
-        auto* nullFlag = reinterpret_cast<short*>(m_buffer.data() + m_meta->getNullOffset(&st, i));
+        const FieldLayout& f = actual->fields[i];
+        auto* nullFlag = reinterpret_cast<short*>(m_buffer.data() + f.nullOffset);
         const TParam& param = *values[int(i)];
         if (param.Value().isNull()) {
             *nullFlag = -1;
@@ -419,28 +414,26 @@ InputMessage::InputMessage(IAttachment* att, ITransaction* tra, IMessageMetadata
         }
         *nullFlag = 0;
         if (asText[i]) {
-            unsigned char* p = m_buffer.data() + m_meta->getOffset(&st, i);
+            unsigned char* p = m_buffer.data() + f.offset;
             *reinterpret_cast<ISC_USHORT*>(p) = ISC_USHORT(asText[i]->size());
             std::memcpy(p + sizeof(ISC_USHORT), asText[i]->constData(), size_t(asText[i]->size()));
             continue;
         }
-        encode(att, tra, i, param.Value(), param.DataType());
+        encode(att, tra, f, param.Value(), param.DataType());
     }
 }
 
-InputMessage::~InputMessage()
-{
+InputMessage::~InputMessage() {
     if (m_ownsMeta)
         m_meta->release();
 }
 
-void InputMessage::encode(IAttachment* att, ITransaction* tra, unsigned i, const QVariant& v, TFieldType hint)
-{
-    Status st;
-    unsigned char* p = m_buffer.data() + m_meta->getOffset(&st, i);
-    const unsigned type = baseType(m_meta, i);
-    const unsigned length = m_meta->getLength(&st, i);
-    const unsigned charset = m_meta->getCharSet(&st, i);
+void InputMessage::encode(IAttachment* att, ITransaction* tra, const FieldLayout& field, const QVariant& v,
+                          TFieldType hint) {
+    unsigned char* p = m_buffer.data() + field.offset;
+    const unsigned type = field.type;
+    const unsigned length = field.length;
+    const unsigned charset = field.charset;
     switch (type) {
     case SQL_VARYING: {
         const QByteArray bytes = textBytes(v, charset);
@@ -455,13 +448,13 @@ void InputMessage::encode(IAttachment* att, ITransaction* tra, unsigned i, const
         break;
     }
     case SQL_SHORT:
-        *reinterpret_cast<ISC_SHORT*>(p) = ISC_SHORT(*scaledInteger(v, m_meta->getScale(&st, i), type));
+        *reinterpret_cast<ISC_SHORT*>(p) = ISC_SHORT(*scaledInteger(v, field.scale, type));
         break;
     case SQL_LONG:
-        *reinterpret_cast<ISC_LONG*>(p) = ISC_LONG(*scaledInteger(v, m_meta->getScale(&st, i), type));
+        *reinterpret_cast<ISC_LONG*>(p) = ISC_LONG(*scaledInteger(v, field.scale, type));
         break;
     case SQL_INT64:
-        *reinterpret_cast<ISC_INT64*>(p) = *scaledInteger(v, m_meta->getScale(&st, i), type);
+        *reinterpret_cast<ISC_INT64*>(p) = *scaledInteger(v, field.scale, type);
         break;
     case SQL_FLOAT:
         *reinterpret_cast<float*>(p) = float(ValueConversion::toFloat(v));
@@ -487,8 +480,10 @@ void InputMessage::encode(IAttachment* att, ITransaction* tra, unsigned i, const
         *reinterpret_cast<FB_BOOLEAN*>(p) = ValueConversion::toBoolean(v) ? FB_TRUE : FB_FALSE;
         break;
     case SQL_BLOB: {
-        const bool textBlob = m_meta->getSubType(&st, i) == 1 || hint == TFieldType::ftMemo;
-        const QByteArray bytes = textBlob ? ValueConversion::toString(v).toUtf8() : ValueConversion::toBytes(v);
+        Status st;
+        const bool textBlob = field.subType == 1 || hint == TFieldType::ftMemo;
+        const QByteArray bytes =
+            textBlob ? ValueConversion::toString(v).toUtf8() : ValueConversion::toBytes(v);
         auto* id = reinterpret_cast<ISC_QUAD*>(p);
         IBlob* blob = att->createBlob(&st, tra, id, 0, nullptr);
         try {

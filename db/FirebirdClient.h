@@ -7,6 +7,7 @@
 #include "SQLResult.h"
 
 #include <firebird/Interface.h>
+#include <vector>
 
 namespace FirebirdClient {
 
@@ -36,9 +37,27 @@ bool isReadOnlyTransactionError(const EDatabaseError& e);
 
 QVector<TColumn> describeColumns(Firebird::IMessageMetadata* meta);
 
-// Reads field i of a fetched message buffer (blobs are read whole in tra).
-QVariant decodeValue(Firebird::IAttachment* att, Firebird::ITransaction* tra, Firebird::IMessageMetadata* meta,
-                     unsigned i, const unsigned char* buffer);
+// Where and how one field of a message lies in its buffer; read once per
+// prepared statement so that encoding and decoding make no API calls.
+struct FieldLayout {
+    unsigned type = 0; // without the nullable bit
+    int subType = 0;
+    unsigned length = 0; // bytes
+    unsigned charset = 0;
+    int scale = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+struct MessageLayout {
+    std::vector<FieldLayout> fields;
+    unsigned length = 0; // of the whole buffer
+};
+
+MessageLayout describeLayout(Firebird::IMessageMetadata* meta);
+
+// Reads one field of a fetched message buffer (blobs are read whole in tra).
+QVariant decodeValue(Firebird::IAttachment* att, Firebird::ITransaction* tra, const FieldLayout& field,
+                     const unsigned char* buffer);
 
 // The input message for one execution. Values the declared type cannot hold
 // as given (text for a date, a text longer than the declared width, a number
@@ -46,7 +65,8 @@ QVariant decodeValue(Firebird::IAttachment* att, Firebird::ITransaction* tra, Fi
 // and reports its own error when it cannot.
 class InputMessage {
 public:
-    InputMessage(Firebird::IAttachment* att, Firebird::ITransaction* tra, Firebird::IMessageMetadata* declared,
+    InputMessage(Firebird::IAttachment* att, Firebird::ITransaction* tra,
+                 Firebird::IMessageMetadata* declared, const MessageLayout& layout,
                  const QVector<const TParam*>& values);
     ~InputMessage();
     InputMessage(const InputMessage&) = delete;
@@ -56,8 +76,8 @@ public:
     unsigned char* buffer() { return m_buffer.empty() ? nullptr : m_buffer.data(); }
 
 private:
-    void encode(Firebird::IAttachment* att, Firebird::ITransaction* tra, unsigned i, const QVariant& value,
-                TFieldType hint);
+    void encode(Firebird::IAttachment* att, Firebird::ITransaction* tra, const FieldLayout& field,
+                const QVariant& value, TFieldType hint);
 
     Firebird::IMessageMetadata* m_meta = nullptr;
     bool m_ownsMeta = false;

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
-
 #include <list>
 
 using namespace Firebird;
@@ -24,12 +23,13 @@ struct Prepared {
     bool hasCursor = false;
     QStringList paramNames; // one per "?"
     QVector<TColumn> columns;
+    FirebirdClient::MessageLayout inputLayout;
+    FirebirdClient::MessageLayout outputLayout;
 
     Prepared() = default;
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
-    ~Prepared()
-    {
+    ~Prepared() {
         if (input)
             input->release();
         if (output)
@@ -45,8 +45,7 @@ struct Prepared {
     }
 };
 
-bool isRemote(const QString& database)
-{
+bool isRemote(const QString& database) {
     static const QRegularExpression protocol(QStringLiteral("^(inet[46]?|xnet|wnet)://"),
                                              QRegularExpression::CaseInsensitiveOption);
     // "host:path" or "host/port:path"; a single letter before the colon is a drive
@@ -54,8 +53,7 @@ bool isRemote(const QString& database)
     return protocol.match(database).hasMatch() || hostPath.match(database).hasMatch();
 }
 
-QByteArray buildTpb(bool write, TTransIsolationLevel isolation, bool wait)
-{
+QByteArray buildTpb(bool write, TTransIsolationLevel isolation, bool wait) {
     Status st;
     IXpbBuilder* tpb = FirebirdClient::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
     tpb->insertTag(&st, write ? isc_tpb_write : isc_tpb_read);
@@ -71,8 +69,7 @@ QByteArray buildTpb(bool write, TTransIsolationLevel isolation, bool wait)
     return bytes;
 }
 
-IXpbBuilder* buildDpb(Status& st, const QString& database, const QString& user, const QString& password)
-{
+IXpbBuilder* buildDpb(Status& st, const QString& database, const QString& user, const QString& password) {
     IXpbBuilder* dpb = FirebirdClient::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     if (!user.isEmpty())
         dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
@@ -102,15 +99,13 @@ struct TSQLConnection::Impl {
     std::list<std::pair<QString, std::unique_ptr<Prepared>>> statements;
     QHash<QString, decltype(statements)::iterator> byText;
 
-    void clearStatements()
-    {
+    void clearStatements() {
         byText.clear();
         statements.clear();
     }
 
     // Forgets a dead attachment without talking to the server again.
-    void abandon()
-    {
+    void abandon() {
         for (auto& entry : statements) {
             Prepared& p = *entry.second;
             p.statement->release();
@@ -127,8 +122,7 @@ struct TSQLConnection::Impl {
         attachment = nullptr;
     }
 
-    ITransaction* start(const QByteArray& tpb)
-    {
+    ITransaction* start(const QByteArray& tpb) {
         Status st;
         return attachment->startTransaction(&st, unsigned(tpb.size()),
                                             reinterpret_cast<const unsigned char*>(tpb.constData()));
@@ -136,8 +130,7 @@ struct TSQLConnection::Impl {
 
     // Asked after a failure only: the remote client does not always say that
     // the server dropped the attachment.
-    bool alive()
-    {
+    bool alive() {
         if (!attachment)
             return false;
         try {
@@ -151,8 +144,7 @@ struct TSQLConnection::Impl {
 
     // Ends a transaction that failed; a rollback that fails too leaves the
     // server to end it with the attachment.
-    static void rollback(ITransaction* tra)
-    {
+    static void rollback(ITransaction* tra) {
         if (!tra)
             return;
         Status st;
@@ -163,15 +155,13 @@ struct TSQLConnection::Impl {
         }
     }
 
-    ITransaction* reader()
-    {
+    ITransaction* reader() {
         if (!readTransaction)
             readTransaction = start(readTpb);
         return readTransaction;
     }
 
-    Prepared& prepare(const QString& sql)
-    {
+    Prepared& prepare(const QString& sql) {
         auto found = byText.find(sql);
         if (found != byText.end()) {
             statements.splice(statements.begin(), statements, found.value());
@@ -188,6 +178,8 @@ struct TSQLConnection::Impl {
         p->input = p->statement->getInputMetadata(&st);
         p->output = p->statement->getOutputMetadata(&st);
         p->columns = FirebirdClient::describeColumns(p->output);
+        p->inputLayout = FirebirdClient::describeLayout(p->input);
+        p->outputLayout = FirebirdClient::describeLayout(p->output);
         p->paramNames = parsed.names;
         statements.emplace_front(sql, std::move(p));
         byText.insert(sql, statements.begin());
@@ -199,19 +191,13 @@ struct TSQLConnection::Impl {
     }
 };
 
-TSQLConnection::TSQLConnection(QObject* parent)
-    : QObject(parent)
-    , d(std::make_unique<Impl>())
-{
-}
+TSQLConnection::TSQLConnection(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
 
-TSQLConnection::~TSQLConnection()
-{
+TSQLConnection::~TSQLConnection() {
     Close();
 }
 
-QString TSQLConnection::ParamValue(const QString& name) const
-{
+QString TSQLConnection::ParamValue(const QString& name) const {
     for (const QString& line : m_params) {
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
@@ -220,13 +206,11 @@ QString TSQLConnection::ParamValue(const QString& name) const
     return {};
 }
 
-bool TSQLConnection::Connected() const
-{
+bool TSQLConnection::Connected() const {
     return d->attachment != nullptr;
 }
 
-void TSQLConnection::Open()
-{
+void TSQLConnection::Open() {
     if (d->attachment)
         return;
     const QString database = ParamValue(QStringLiteral("Database"));
@@ -242,7 +226,8 @@ void TSQLConnection::Open()
     const auto isolation = isolationText.compare(QLatin1String("RepeatableRead"), Qt::CaseInsensitive) == 0
                                ? TTransIsolationLevel::RepeatableRead
                                : TTransIsolationLevel::ReadCommitted;
-    const bool wait = ParamValue(QStringLiteral("WaitOnLocks")).compare(QLatin1String("False"), Qt::CaseInsensitive);
+    const bool wait =
+        ParamValue(QStringLiteral("WaitOnLocks")).compare(QLatin1String("False"), Qt::CaseInsensitive);
     bool dialectOk = false;
     const unsigned dialect = ParamValue(QStringLiteral("SQLDialect")).toUInt(&dialectOk);
     d->dialect = dialectOk && dialect ? dialect : 3;
@@ -268,8 +253,7 @@ void TSQLConnection::Open()
     }
 }
 
-void TSQLConnection::Close()
-{
+void TSQLConnection::Close() {
     if (!d->attachment)
         return;
     d->clearStatements();
@@ -285,12 +269,13 @@ void TSQLConnection::Close()
     d->attachment = nullptr;
 }
 
-void TSQLConnection::StartTransaction(const TTransactionDesc& desc)
-{
+void TSQLConnection::StartTransaction(const TTransactionDesc& desc) {
     Open();
     if (d->explicitTransaction)
-        throw EDatabaseError(QStringLiteral("Transaction %1 is already active").arg(d->explicitDesc.TransactionID));
-    const bool wait = ParamValue(QStringLiteral("WaitOnLocks")).compare(QLatin1String("False"), Qt::CaseInsensitive);
+        throw EDatabaseError(
+            QStringLiteral("Transaction %1 is already active").arg(d->explicitDesc.TransactionID));
+    const bool wait =
+        ParamValue(QStringLiteral("WaitOnLocks")).compare(QLatin1String("False"), Qt::CaseInsensitive);
     try {
         d->explicitTransaction = d->start(buildTpb(true, desc.IsolationLevel, wait));
         d->explicitDesc = desc;
@@ -299,8 +284,7 @@ void TSQLConnection::StartTransaction(const TTransactionDesc& desc)
     }
 }
 
-void TSQLConnection::Commit(const TTransactionDesc&)
-{
+void TSQLConnection::Commit(const TTransactionDesc&) {
     if (!d->explicitTransaction)
         throw EDatabaseError(QStringLiteral("No transaction is active"));
     QElapsedTimer timer;
@@ -317,8 +301,7 @@ void TSQLConnection::Commit(const TTransactionDesc&)
         d->trace({TTraceEvent::Commit, {}, {}, 0, timer.nsecsElapsed() / 1000, true, {}});
 }
 
-void TSQLConnection::Rollback(const TTransactionDesc&)
-{
+void TSQLConnection::Rollback(const TTransactionDesc&) {
     if (!d->explicitTransaction)
         return;
     Impl::rollback(d->explicitTransaction);
@@ -327,18 +310,15 @@ void TSQLConnection::Rollback(const TTransactionDesc&)
         d->trace({TTraceEvent::Rollback, {}, {}, 0, 0, true, {}});
 }
 
-bool TSQLConnection::InTransaction() const
-{
+bool TSQLConnection::InTransaction() const {
     return d->explicitTransaction != nullptr;
 }
 
-void TSQLConnection::SetTraceHook(TraceHook hook)
-{
+void TSQLConnection::SetTraceHook(TraceHook hook) {
     d->trace = std::move(hook);
 }
 
-TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params)
-{
+TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params) {
     Open();
     QElapsedTimer timer;
     if (d->trace)
@@ -363,18 +343,18 @@ TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params)
         // Plain selects read in the shared read-only transaction; everything
         // else writes in a transaction of its own, committed right away.
         auto decodeRow = [&](ITransaction* tra, const std::vector<unsigned char>& buffer) {
-            const unsigned n = p.output->getCount(&st);
-            TRow row(static_cast<int>(n));
-            for (unsigned i = 0; i < n; ++i)
-                row[int(i)] = FirebirdClient::decodeValue(d->attachment, tra, p.output, i, buffer.data());
+            const auto& fields = p.outputLayout.fields;
+            TRow row(static_cast<int>(fields.size()));
+            for (size_t i = 0; i < fields.size(); ++i)
+                row[int(i)] = FirebirdClient::decodeValue(d->attachment, tra, fields[i], buffer.data());
             return row;
         };
         auto run = [&](ITransaction* tra) {
-            FirebirdClient::InputMessage input(d->attachment, tra, p.input, values);
+            FirebirdClient::InputMessage input(d->attachment, tra, p.input, p.inputLayout, values);
             if (p.hasCursor) {
                 IResultSet* cursor =
                     p.statement->openCursor(&st, tra, input.metadata(), input.buffer(), p.output, 0);
-                std::vector<unsigned char> buffer(p.output->getMessageLength(&st));
+                std::vector<unsigned char> buffer(p.outputLayout.length);
                 try {
                     while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
                         result.rows << decodeRow(tra, buffer);
@@ -385,11 +365,11 @@ TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params)
                 }
                 result.rowsAffected = result.rows.size();
             } else {
-                const unsigned n = p.output->getCount(&st);
-                std::vector<unsigned char> buffer(p.output->getMessageLength(&st));
-                p.statement->execute(&st, tra, input.metadata(), input.buffer(), n ? p.output : nullptr,
-                                     n ? buffer.data() : nullptr);
-                if (n)
+                const bool outputs = !p.outputLayout.fields.empty();
+                std::vector<unsigned char> buffer(p.outputLayout.length);
+                p.statement->execute(&st, tra, input.metadata(), input.buffer(), outputs ? p.output : nullptr,
+                                     outputs ? buffer.data() : nullptr);
+                if (outputs)
                     result.rows << decodeRow(tra, buffer);
                 result.rowsAffected = qint64(p.statement->getAffectedRecords(&st));
             }
@@ -425,8 +405,13 @@ TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params)
         if (FirebirdClient::isConnectionLost(error) || !d->alive())
             d->abandon(); // the next statement attaches again
         if (d->trace) {
-            TTraceEvent event{TTraceEvent::Statement, sql, {}, 0, timer.nsecsElapsed() / 1000,
-                              d->explicitTransaction != nullptr, error.message()};
+            TTraceEvent event{TTraceEvent::Statement,
+                              sql,
+                              {},
+                              0,
+                              timer.nsecsElapsed() / 1000,
+                              d->explicitTransaction != nullptr,
+                              error.message()};
             d->trace(event);
         }
         throw error;
@@ -435,8 +420,13 @@ TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params)
         throw;
     }
     if (d->trace) {
-        TTraceEvent event{TTraceEvent::Statement, sql, {}, result.rowsAffected, timer.nsecsElapsed() / 1000,
-                          d->explicitTransaction != nullptr, {}};
+        TTraceEvent event{TTraceEvent::Statement,
+                          sql,
+                          {},
+                          result.rowsAffected,
+                          timer.nsecsElapsed() / 1000,
+                          d->explicitTransaction != nullptr,
+                          {}};
         for (const TParam* v : values)
             event.params.append({v->Name(), v->Value()});
         d->trace(event);
@@ -446,8 +436,7 @@ TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params)
     return result;
 }
 
-qint64 TSQLConnection::ExecuteDirect(const QString& sql)
-{
+qint64 TSQLConnection::ExecuteDirect(const QString& sql) {
     Open();
     ITransaction* autoCommit = nullptr;
     IStatement* statement = nullptr;
@@ -479,8 +468,7 @@ qint64 TSQLConnection::ExecuteDirect(const QString& sql)
     }
 }
 
-QString TSQLConnection::Plan(const QString& sql)
-{
+QString TSQLConnection::Plan(const QString& sql) {
     Open();
     try {
         Status st;
@@ -491,8 +479,7 @@ QString TSQLConnection::Plan(const QString& sql)
     }
 }
 
-qint64 TSQLConnection::GeneratorValue(const QString& generator, qint64 increment)
-{
+qint64 TSQLConnection::GeneratorValue(const QString& generator, qint64 increment) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
     if (!identifier.match(generator).hasMatch())
         throw EDatabaseError(QStringLiteral("Invalid generator name '%1'").arg(generator));
@@ -501,8 +488,7 @@ qint64 TSQLConnection::GeneratorValue(const QString& generator, qint64 increment
     return r.rows.value(0).value(0).toLongLong();
 }
 
-void TSQLConnection::CreateDatabase(const QString& database, const TCreateDatabaseOptions& options)
-{
+void TSQLConnection::CreateDatabase(const QString& database, const TCreateDatabaseOptions& options) {
     try {
         Status st;
         IXpbBuilder* dpb = buildDpb(st, database, options.user, options.password);
@@ -526,8 +512,7 @@ void TSQLConnection::CreateDatabase(const QString& database, const TCreateDataba
     }
 }
 
-void TSQLConnection::DropDatabase()
-{
+void TSQLConnection::DropDatabase() {
     Open();
     d->clearStatements();
     Impl::rollback(d->explicitTransaction);
@@ -543,23 +528,19 @@ void TSQLConnection::DropDatabase()
 }
 
 TTransactionScope::TTransactionScope(TSQLConnection& connection, const TTransactionDesc& desc)
-    : m_connection(connection)
-    , m_desc(desc)
-{
+    : m_connection(connection), m_desc(desc) {
     if (!m_connection.InTransaction()) {
         m_connection.StartTransaction(desc);
         m_owner = true;
     }
 }
 
-TTransactionScope::~TTransactionScope()
-{
+TTransactionScope::~TTransactionScope() {
     if (m_owner && !m_done)
         m_connection.Rollback(m_desc);
 }
 
-void TTransactionScope::Commit()
-{
+void TTransactionScope::Commit() {
     if (m_owner && !m_done)
         m_connection.Commit(m_desc);
     m_done = true;

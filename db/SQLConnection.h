@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 
@@ -22,12 +21,12 @@ struct TTransactionDesc {
 struct TTraceEvent {
     enum Kind { Statement, Commit, Rollback };
     Kind kind = Statement;
-    QString sql;                                 // as written, with :NAME markers
-    QVector<QPair<QString, QVariant>> params;    // name and bound value
-    qint64 rows = 0;                             // fetched or affected
-    qint64 micros = 0;                           // prepare (if any) + execute + fetch
+    QString sql;                              // as written, with :NAME markers
+    QVector<QPair<QString, QVariant>> params; // name and bound value
+    qint64 rows = 0;                          // fetched or affected
+    qint64 micros = 0;                        // prepare (if any) + execute + fetch
     bool explicitTransaction = false;
-    QString error;                               // server message when it failed
+    QString error; // server message when it failed
 };
 
 struct TCreateDatabaseOptions {

@@ -3,57 +3,57 @@
 #include "Exception.h"
 #include "ValueConversion.h"
 
-TParam::TParam(QString name)
-    : m_name(std::move(name))
-{
-}
+TParam::TParam(QString name) : m_name(std::move(name)) {}
 
-void TParam::SetValue(const QVariant& value, TFieldType type)
-{
+void TParam::SetValue(const QVariant& value, TFieldType type) {
     m_value = value;
     m_dataType = type;
     m_bound = true;
 }
 
-void TParam::Clear(TFieldType type)
-{
+void TParam::Clear(TFieldType type) {
     SetValue(QVariant(), type == TFieldType::ftUnknown ? m_dataType : type);
 }
 
-QString TParam::AsString() const { return ValueConversion::toString(m_value); }
-int TParam::AsInteger() const { return ValueConversion::toInteger(m_value); }
-qint64 TParam::AsLargeInt() const { return ValueConversion::toInt64(m_value); }
-double TParam::AsFloat() const { return ValueConversion::toFloat(m_value); }
-QDateTime TParam::AsDateTime() const { return ValueConversion::toDateTime(m_value); }
+QString TParam::AsString() const {
+    return ValueConversion::toString(m_value);
+}
+int TParam::AsInteger() const {
+    return ValueConversion::toInteger(m_value);
+}
+qint64 TParam::AsLargeInt() const {
+    return ValueConversion::toInt64(m_value);
+}
+double TParam::AsFloat() const {
+    return ValueConversion::toFloat(m_value);
+}
+QDateTime TParam::AsDateTime() const {
+    return ValueConversion::toDateTime(m_value);
+}
 
-TParam* TParams::FindParam(const QString& name)
-{
+TParam* TParams::FindParam(const QString& name) {
     for (TParam& p : m_items)
         if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
             return &p;
     return nullptr;
 }
 
-const TParam* TParams::FindParam(const QString& name) const
-{
+const TParam* TParams::FindParam(const QString& name) const {
     return const_cast<TParams*>(this)->FindParam(name);
 }
 
-TParam& TParams::ParamByName(const QString& name)
-{
+TParam& TParams::ParamByName(const QString& name) {
     if (TParam* p = FindParam(name))
         return *p;
     throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
-TParam& TParams::Add(const QString& name)
-{
+TParam& TParams::Add(const QString& name) {
     m_items.emplace_back(name);
     return m_items.back();
 }
 
-void TParams::Rebuild(const QStringList& names)
-{
+void TParams::Rebuild(const QStringList& names) {
     std::vector<TParam> rebuilt;
     rebuilt.reserve(names.size());
     for (const QString& name : names) {
@@ -65,14 +65,12 @@ void TParams::Rebuild(const QStringList& names)
 
 namespace {
 
-bool isNameChar(QChar c)
-{
+bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
 // Index just past a quoted text starting at i (the quote doubles inside).
-int skipQuoted(const QString& s, int i)
-{
+int skipQuoted(const QString& s, int i) {
     const QChar q = s[i];
     for (++i; i < s.size(); ++i) {
         if (s[i] == q) {
@@ -87,8 +85,7 @@ int skipQuoted(const QString& s, int i)
 
 } // namespace
 
-TParsedSql ParseNamedParams(const QString& sql)
-{
+TParsedSql ParseNamedParams(const QString& sql) {
     TParsedSql out;
     out.sql.reserve(sql.size());
     const int n = sql.size();

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
-
 #include <vector>
 
 // One named parameter of a statement. A parameter that was never given a

@@ -11,8 +11,8 @@ struct TColumn {
     QString name;     // alias, as the select list names it
     QString relation; // table the column comes from, empty for expressions
     TFieldType type = TFieldType::ftUnknown;
-    int size = 0;     // characters for text, 0 otherwise
-    int scale = 0;    // decimals of NUMERIC/DECIMAL
+    int size = 0;  // characters for text, 0 otherwise
+    int scale = 0; // decimals of NUMERIC/DECIMAL
     bool nullable = true;
 };
 

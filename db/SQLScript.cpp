@@ -7,23 +7,21 @@
 
 namespace {
 
-bool startsWithWord(const QString& text, const QStringList& words)
-{
+bool startsWithWord(const QString& text, const QStringList& words) {
     const QString first = text.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
     return words.contains(first);
 }
 
-bool isDdl(const QString& statement)
-{
-    static const QStringList ddl = {QStringLiteral("CREATE"), QStringLiteral("ALTER"),   QStringLiteral("DROP"),
-                                    QStringLiteral("RECREATE"), QStringLiteral("DECLARE"), QStringLiteral("GRANT"),
-                                    QStringLiteral("REVOKE"), QStringLiteral("COMMENT")};
+bool isDdl(const QString& statement) {
+    static const QStringList ddl = {QStringLiteral("CREATE"),  QStringLiteral("ALTER"),
+                                    QStringLiteral("DROP"),    QStringLiteral("RECREATE"),
+                                    QStringLiteral("DECLARE"), QStringLiteral("GRANT"),
+                                    QStringLiteral("REVOKE"),  QStringLiteral("COMMENT")};
     return startsWithWord(statement, ddl);
 }
 
 // isql settings that mean nothing to the server.
-bool isClientSetting(const QString& statement)
-{
+bool isClientSetting(const QString& statement) {
     static const QRegularExpression setting(
         QStringLiteral("^SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|BAIL|LIST|WARNINGS)\\b"),
         QRegularExpression::CaseInsensitiveOption);
@@ -32,8 +30,7 @@ bool isClientSetting(const QString& statement)
 
 } // namespace
 
-QVector<TSQLScript::Statement> TSQLScript::Split(const QString& script)
-{
+QVector<TSQLScript::Statement> TSQLScript::Split(const QString& script) {
     static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption);
     QVector<Statement> out;
@@ -101,8 +98,7 @@ QVector<TSQLScript::Statement> TSQLScript::Split(const QString& script)
     return out;
 }
 
-void TSQLScript::Run(TSQLConnection& connection, const QString& script)
-{
+void TSQLScript::Run(TSQLConnection& connection, const QString& script) {
     static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
     for (const Statement& s : Split(script)) {
@@ -123,8 +119,8 @@ void TSQLScript::Run(TSQLConnection& connection, const QString& script)
             }
         } catch (const EDatabaseError& e) {
             connection.Rollback();
-            throw EDatabaseError(QStringLiteral("Script line %1: %2").arg(s.line).arg(e.message()), e.gdsCode(),
-                                 e.sqlCode());
+            throw EDatabaseError(QStringLiteral("Script line %1: %2").arg(s.line).arg(e.message()),
+                                 e.gdsCode(), e.sqlCode());
         }
     }
     if (connection.InTransaction())

@@ -6,13 +6,9 @@
 #include <QRegularExpression>
 
 TSQLStoredProc::TSQLStoredProc(QObject* parent, TSQLConnection* connection)
-    : QObject(parent)
-    , m_connection(connection)
-{
-}
+    : QObject(parent), m_connection(connection) {}
 
-void TSQLStoredProc::SetStoredProcName(const QString& name)
-{
+void TSQLStoredProc::SetStoredProcName(const QString& name) {
     if (name == m_name)
         return;
     m_name = name;
@@ -20,27 +16,23 @@ void TSQLStoredProc::SetStoredProcName(const QString& name)
     m_params.Clear();
 }
 
-TSQLConnection& TSQLStoredProc::connection() const
-{
+TSQLConnection& TSQLStoredProc::connection() const {
     if (!m_connection)
         throw EDatabaseError(QStringLiteral("%1: no connection").arg(objectName()));
     return *m_connection;
 }
 
-TParams& TSQLStoredProc::Params()
-{
+TParams& TSQLStoredProc::Params() {
     describe();
     return m_params;
 }
 
-int TSQLStoredProc::InputCount()
-{
+int TSQLStoredProc::InputCount() {
     describe();
     return m_inputs;
 }
 
-void TSQLStoredProc::describe()
-{
+void TSQLStoredProc::describe() {
     if (m_described)
         return;
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
@@ -74,8 +66,7 @@ void TSQLStoredProc::describe()
     m_described = true;
 }
 
-void TSQLStoredProc::ExecProc()
-{
+void TSQLStoredProc::ExecProc() {
     describe();
     const TSQLResult r = connection().Execute(m_statement, m_params);
     if (r.rows.isEmpty())

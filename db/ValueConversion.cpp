@@ -12,13 +12,11 @@ namespace {
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 
-[[noreturn]] void notA(const QString& what, const QVariant& value)
-{
+[[noreturn]] void notA(const QString& what, const QVariant& value) {
     throw EConvertError(QStringLiteral("'%1' is not a valid %2 value").arg(toString(value), what));
 }
 
-QDateTime parseDateTime(const QString& text)
-{
+QDateTime parseDateTime(const QString& text) {
     const QString t = text.trimmed();
     for (const QString& f : {QStringLiteral("dd/MM/yyyy hh:mm:ss"), QStringLiteral("dd/MM/yyyy hh:mm"),
                              QStringLiteral("dd/MM/yyyy")}) {
@@ -34,13 +32,11 @@ QDateTime parseDateTime(const QString& text)
 
 } // namespace
 
-QString formatFloat(double value)
-{
+QString formatFloat(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString toString(const QVariant& value)
-{
+QString toString(const QVariant& value) {
     if (value.isNull())
         return {};
     switch (value.userType()) {
@@ -66,8 +62,7 @@ QString toString(const QVariant& value)
     }
 }
 
-qint64 toInt64(const QVariant& value)
-{
+qint64 toInt64(const QVariant& value) {
     if (value.isNull())
         return 0;
     switch (value.userType()) {
@@ -96,16 +91,14 @@ qint64 toInt64(const QVariant& value)
     }
 }
 
-int toInteger(const QVariant& value)
-{
+int toInteger(const QVariant& value) {
     const qint64 v = toInt64(value);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         notA(QStringLiteral("integer"), value);
     return static_cast<int>(v);
 }
 
-double toFloat(const QVariant& value)
-{
+double toFloat(const QVariant& value) {
     if (value.isNull())
         return 0;
     if (value.userType() == QMetaType::QString) {
@@ -125,8 +118,7 @@ double toFloat(const QVariant& value)
     return d;
 }
 
-bool toBoolean(const QVariant& value)
-{
+bool toBoolean(const QVariant& value) {
     if (value.isNull())
         return false;
     if (value.userType() == QMetaType::QString) {
@@ -140,8 +132,7 @@ bool toBoolean(const QVariant& value)
     return value.toBool();
 }
 
-QDateTime toDateTime(const QVariant& value)
-{
+QDateTime toDateTime(const QVariant& value) {
     if (value.isNull())
         return {};
     switch (value.userType()) {
@@ -162,8 +153,7 @@ QDateTime toDateTime(const QVariant& value)
     }
 }
 
-QByteArray toBytes(const QVariant& value)
-{
+QByteArray toBytes(const QVariant& value) {
     if (value.isNull())
         return {};
     if (value.userType() == QMetaType::QByteArray)

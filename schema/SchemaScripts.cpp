@@ -2,15 +2,13 @@
 
 #include <QFile>
 
-static void initSchemaResources()
-{
+static void initSchemaResources() {
     Q_INIT_RESOURCE(schema);
 }
 
 namespace SchemaScripts {
 
-QString Read(const QString& name)
-{
+QString Read(const QString& name) {
     static const bool initialised = (initSchemaResources(), true);
     Q_UNUSED(initialised);
     QFile file(QStringLiteral(":/schema/") + name);

@@ -1,5 +1,6 @@
-#include "AppFolder.h"
 #include "DemoInstallation.h"
+
+#include "AppFolder.h"
 #include "Exception.h"
 #include "IniFile.h"
 #include "SQLConnection.h"
@@ -8,13 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-int rows(const QString& database, const QString& table)
-{
+int rows(const QString& database, const QString& table) {
     TSQLConnection c;
     c.Params() = QStringList{QStringLiteral("Database=") + database, QStringLiteral("User_Name=SYSDBA")};
     TSQLQuery q(nullptr, &c);
@@ -25,8 +24,7 @@ int rows(const QString& database, const QString& table)
 
 } // namespace
 
-TEST(DemoInstallation, CreatesSettingsAndFilledDatabasesThenRefusesToOverwrite)
-{
+TEST(DemoInstallation, CreatesSettingsAndFilledDatabasesThenRefusesToOverwrite) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("demo"));
     DemoInstallation demo(folder);
@@ -39,7 +37,8 @@ TEST(DemoInstallation, CreatesSettingsAndFilledDatabasesThenRefusesToOverwrite)
 
     const TIniFile settings(installed.filePath(QStringLiteral("Parametros.ini")));
     auto database = [&](const char* key) {
-        return AppFolder::ExpandMonoPath(settings.ReadString(QStringLiteral("Paths"), QLatin1String(key), {}), folder);
+        return AppFolder::ExpandMonoPath(settings.ReadString(QStringLiteral("Paths"), QLatin1String(key), {}),
+                                         folder);
     };
     const QString erp = database("DB");
     EXPECT_GT(rows(erp, QStringLiteral("CODCXCOLET")), 0);

@@ -1,15 +1,14 @@
-#include "AppFolder.h"
 #include "IniFile.h"
+
+#include "AppFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-QString writeIni(const QTemporaryDir& dir, const QByteArray& bytes)
-{
+QString writeIni(const QTemporaryDir& dir, const QByteArray& bytes) {
     const QString path = dir.filePath(QStringLiteral("Parametros.ini"));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
@@ -34,14 +33,14 @@ const QByteArray kSample = "; comment=ignored\r\n"
 
 } // namespace
 
-TEST(IniFile, ReadsWithTheWorkstationRules)
-{
+TEST(IniFile, ReadsWithTheWorkstationRules) {
     QTemporaryDir dir;
     const TIniFile ini(writeIni(dir, kSample));
     EXPECT_EQ(ini.ReadString(QStringLiteral("BANCO"), QStringLiteral("Banco"), QStringLiteral("ERRO")),
               QStringLiteral("DevartFireBird"))
         << "names match in any case, blanks around the value go, its case stays";
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Paths"), QStringLiteral("DB"), {}), QStringLiteral("MONO:Dados.fdb"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Paths"), QStringLiteral("DB"), {}),
+              QStringLiteral("MONO:Dados.fdb"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Banco"), QStringLiteral("CHAVE"), {}), QStringLiteral("1"))
         << "the first of two equal sections wins";
     EXPECT_EQ(ini.ReadString(QStringLiteral("Banco"), QStringLiteral("Missing"), QStringLiteral("ERRO")),
@@ -58,16 +57,15 @@ TEST(IniFile, ReadsWithTheWorkstationRules)
     EXPECT_FALSE(ini.SectionExists(QStringLiteral("Nada")));
 }
 
-TEST(IniFile, ReadsFilesWrittenInTheWindowsCodePage)
-{
+TEST(IniFile, ReadsFilesWrittenInTheWindowsCodePage) {
     QTemporaryDir dir;
-    const TIniFile ini(writeIni(dir, "[CabecPad]\r\nTituloRel=CAL\xc7" "ADOS S\xc3O JO\xc3O\r\n"));
+    const TIniFile ini(writeIni(dir, "[CabecPad]\r\nTituloRel=CAL\xc7"
+                                     "ADOS S\xc3O JO\xc3O\r\n"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("CabecPad"), QStringLiteral("TituloRel"), {}),
               QStringLiteral("CALÇADOS SÃO JOÃO"));
 }
 
-TEST(IniFile, WritesKeysAndErasesSectionsKeepingTheRest)
-{
+TEST(IniFile, WritesKeysAndErasesSectionsKeepingTheRest) {
     QTemporaryDir dir;
     const QString path = writeIni(dir, kSample);
     {
@@ -81,14 +79,14 @@ TEST(IniFile, WritesKeysAndErasesSectionsKeepingTheRest)
     EXPECT_EQ(reread.ReadString(QStringLiteral("Banco"), QStringLiteral("CHAVE"), {}), QStringLiteral("3"));
     EXPECT_EQ(reread.ReadString(QStringLiteral("Banco"), QStringLiteral("Banco"), {}),
               QStringLiteral("DevartFireBird"));
-    EXPECT_EQ(reread.ReadString(QStringLiteral("Paths"), QStringLiteral("DBCEP"), {}), QStringLiteral("MONO:Cep.fdb"));
+    EXPECT_EQ(reread.ReadString(QStringLiteral("Paths"), QStringLiteral("DBCEP"), {}),
+              QStringLiteral("MONO:Cep.fdb"));
     EXPECT_EQ(reread.ReadString(QStringLiteral("Nova"), QStringLiteral("k"), {}), QStringLiteral("v"));
     EXPECT_FALSE(reread.SectionExists(QStringLiteral("TiposNSai")));
     EXPECT_DOUBLE_EQ(reread.ReadFloat(QStringLiteral("Diferenca"), QStringLiteral("Maxima"), 0), 1.5);
 }
 
-TEST(AppFolder, MonoPathsResolveUnderBdados)
-{
+TEST(AppFolder, MonoPathsResolveUnderBdados) {
     const QString folder = QStringLiteral("/opt/sorvane");
     EXPECT_EQ(AppFolder::ExpandMonoPath(QStringLiteral("MONO:DADOS.FDB"), folder),
               QStringLiteral("/opt/sorvane/bdados/DADOS.FDB"));

@@ -4,7 +4,6 @@
 #include "TempDatabase.h"
 
 #include <QProcess>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,29 +26,22 @@ set term ; ^
 
 class Connection : public ::testing::Test {
 protected:
-    Connection()
-        : db(kSchema, QStringLiteral("connection-test"))
-        , c(db.connection())
-    {
-    }
+    Connection() : db(kSchema, QStringLiteral("connection-test")), c(db.connection()) {}
 
-    std::unique_ptr<TSQLQuery> query(const QString& sql)
-    {
+    std::unique_ptr<TSQLQuery> query(const QString& sql) {
         auto q = std::make_unique<TSQLQuery>(nullptr, &c);
         q->SetSQL(sql);
         return q;
     }
 
-    int count(TSQLConnection& on, const QString& table)
-    {
+    int count(TSQLConnection& on, const QString& table) {
         TSQLQuery q(nullptr, &on);
         q.SetSQL(QStringLiteral("select count(*) from ") + table);
         q.Open();
         return q.Fields(0).AsInteger();
     }
 
-    void insertLog(TSQLConnection& on, int a)
-    {
+    void insertLog(TSQLConnection& on, int a) {
         TSQLQuery q(nullptr, &on);
         q.SetSQL(QStringLiteral("insert into LOG (A) values (:A)"));
         q.ParamByName(QStringLiteral("A")).setAsInteger(a);
@@ -62,8 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(Connection, KeepsItsConfigurationVerbatimAndOpensOnFirstStatement)
-{
+TEST_F(Connection, KeepsItsConfigurationVerbatimAndOpensOnFirstStatement) {
     TSQLConnection conn;
     conn.SetConnectionName(QStringLiteral("FBLocal"));
     conn.SetDriverName(QStringLiteral("firebird"));
@@ -71,10 +62,13 @@ TEST_F(Connection, KeepsItsConfigurationVerbatimAndOpensOnFirstStatement)
     conn.SetLibraryName(QStringLiteral("dbexpuibfire15.dll"));
     conn.SetVendorLib(QStringLiteral("fbclient.dll"));
     conn.SetLoginPrompt(false);
-    const QStringList params = {QStringLiteral("BlobSize=-1"), QStringLiteral("CommitRetain= False"),
-                                QStringLiteral("Database=") + db.path(), QStringLiteral("DriverName=interbase"),
+    const QStringList params = {QStringLiteral("BlobSize=-1"),
+                                QStringLiteral("CommitRetain= False"),
+                                QStringLiteral("Database=") + db.path(),
+                                QStringLiteral("DriverName=interbase"),
                                 QStringLiteral("Interbase TransIsolation=ReadCommited"),
-                                QStringLiteral("User_Name=sysdba"), QStringLiteral("WaitOnLocks=True")};
+                                QStringLiteral("User_Name=sysdba"),
+                                QStringLiteral("WaitOnLocks=True")};
     conn.Params() = params;
     EXPECT_EQ(conn.ConnectionName(), QStringLiteral("FBLocal"));
     EXPECT_EQ(conn.DriverName(), QStringLiteral("firebird"));
@@ -92,8 +86,7 @@ TEST_F(Connection, KeepsItsConfigurationVerbatimAndOpensOnFirstStatement)
     EXPECT_TRUE(conn.Connected());
 }
 
-TEST_F(Connection, BindsAndReadsEveryTypeWithNulls)
-{
+TEST_F(Connection, BindsAndReadsEveryTypeWithNulls) {
     const QString memo = QString(70000, QChar(u'ç'));
     QByteArray binary("\x00\x01\xff\x7f", 4);
     binary = binary.repeated(20000);
@@ -128,7 +121,8 @@ TEST_F(Connection, BindsAndReadsEveryTypeWithNulls)
     q->Open();
     ASSERT_EQ(q->RecordCount(), 2);
     EXPECT_EQ(q->FieldByName(QStringLiteral("vc")).AsString(), QStringLiteral("Ação"));
-    EXPECT_EQ(q->FieldByName(QStringLiteral("CH")).AsString(), QStringLiteral("ÇA  ")) << "CHAR keeps its width";
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CH")).AsString(), QStringLiteral("ÇA  "))
+        << "CHAR keeps its width";
     EXPECT_EQ(q->FieldByName(QStringLiteral("CH")).DataType(), TFieldType::ftFixedChar);
     EXPECT_EQ(q->FieldByName(QStringLiteral("CH")).Size(), 4);
     EXPECT_EQ(q->FieldByName(QStringLiteral("SI")).AsInteger(), -32768);
@@ -166,8 +160,7 @@ struct TextCase {
 
 class TextToColumn : public Connection, public ::testing::WithParamInterface<TextCase> {};
 
-TEST_P(TextToColumn, IsConvertedOrRefusedWithTheServersMessage)
-{
+TEST_P(TextToColumn, IsConvertedOrRefusedWithTheServersMessage) {
     const TextCase& tc = GetParam();
     auto ins = query(QStringLiteral("insert into ALLTYPES (ID, %1) values (1, :V)").arg(tc.column));
     ins->ParamByName(QStringLiteral("V")).setAsString(tc.text);
@@ -195,15 +188,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextToColumn,
                                            TextCase{"VC", QStringLiteral("eleven char"), nullptr},
                                            TextCase{"SI", QStringLiteral("40000"), nullptr}));
 
-TEST_F(Connection, NumbersTooLargeForTheColumnAreRefused)
-{
+TEST_F(Connection, NumbersTooLargeForTheColumnAreRefused) {
     auto ins = query(QStringLiteral("insert into ALLTYPES (ID, SI) values (1, :V)"));
     ins->ParamByName(QStringLiteral("V")).setAsInteger(40000);
     EXPECT_THROW(ins->ExecSQL(), EDatabaseError);
 }
 
-TEST_F(Connection, AParameterWithoutValueIsAnError)
-{
+TEST_F(Connection, AParameterWithoutValueIsAnError) {
     auto ins = query(QStringLiteral("insert into LOG (A, B) values (:A, :B)"));
     ins->ParamByName(QStringLiteral("A")).setAsInteger(1);
     try {
@@ -216,15 +207,15 @@ TEST_F(Connection, AParameterWithoutValueIsAnError)
     EXPECT_EQ(ins->ExecSQL(), 1) << "Clear() binds NULL on purpose";
 }
 
-TEST_F(Connection, ErrorsCarryTheServersMessageAndTheConnectionGoesOn)
-{
+TEST_F(Connection, ErrorsCarryTheServersMessageAndTheConnectionGoesOn) {
     struct {
         const char* sql;
         const char* fragment;
-    } cases[] = {{"selec 1 from rdb$database", "Token unknown"},
-                 {"select * from NO_SUCH_TABLE", "Table unknown"},
-                 {"select 1/0 from rdb$database", "divide by zero"},
-                 {"insert into ALLTYPES (ID) values (null)", "validation error for column \"ALLTYPES\".\"ID\""}};
+    } cases[] = {
+        {"selec 1 from rdb$database", "Token unknown"},
+        {"select * from NO_SUCH_TABLE", "Table unknown"},
+        {"select 1/0 from rdb$database", "divide by zero"},
+        {"insert into ALLTYPES (ID) values (null)", "validation error for column \"ALLTYPES\".\"ID\""}};
     for (const auto& tc : cases) {
         auto q = query(QString::fromUtf8(tc.sql));
         try {
@@ -240,8 +231,7 @@ TEST_F(Connection, ErrorsCarryTheServersMessageAndTheConnectionGoesOn)
     EXPECT_FALSE(c.InTransaction());
 }
 
-TEST_F(Connection, AFailedWriteOutsideATransactionLeavesNothing)
-{
+TEST_F(Connection, AFailedWriteOutsideATransactionLeavesNothing) {
     auto ins = query(QStringLiteral("insert into ALLTYPES (ID) values (:ID)"));
     ins->ParamByName(QStringLiteral("ID")).setAsInteger(1);
     ins->ExecSQL();
@@ -253,8 +243,7 @@ TEST_F(Connection, AFailedWriteOutsideATransactionLeavesNothing)
     EXPECT_EQ(count(*other, QStringLiteral("ALLTYPES")), 1);
 }
 
-TEST_F(Connection, StatementsOutsideATransactionAreSeenAtOnceByOtherConnections)
-{
+TEST_F(Connection, StatementsOutsideATransactionAreSeenAtOnceByOtherConnections) {
     auto other = db.connect();
     EXPECT_EQ(count(*other, QStringLiteral("LOG")), 0); // its read transaction is now open
     insertLog(c, 1);
@@ -263,8 +252,7 @@ TEST_F(Connection, StatementsOutsideATransactionAreSeenAtOnceByOtherConnections)
     EXPECT_EQ(count(c, QStringLiteral("LOG")), 2);
 }
 
-TEST_F(Connection, ExplicitTransactionsCommitOrRollBackAsAWhole)
-{
+TEST_F(Connection, ExplicitTransactionsCommitOrRollBackAsAWhole) {
     auto other = db.connect();
     EXPECT_FALSE(c.InTransaction());
     c.StartTransaction();
@@ -286,8 +274,7 @@ TEST_F(Connection, ExplicitTransactionsCommitOrRollBackAsAWhole)
     EXPECT_NO_THROW(c.Rollback()) << "rolling back nothing is harmless in error paths";
 }
 
-TEST_F(Connection, ATransactionScopeJoinsTheCallersAndRollsBackItsOwnOnError)
-{
+TEST_F(Connection, ATransactionScopeJoinsTheCallersAndRollsBackItsOwnOnError) {
     try {
         TTransactionScope scope(c);
         EXPECT_TRUE(scope.OwnsTransaction());
@@ -317,8 +304,7 @@ TEST_F(Connection, ATransactionScopeJoinsTheCallersAndRollsBackItsOwnOnError)
     EXPECT_EQ(count(c, QStringLiteral("LOG")), 1);
 }
 
-TEST_F(Connection, StoredProceduresTakeInputsAndFillOutputs)
-{
+TEST_F(Connection, StoredProceduresTakeInputsAndFillOutputs) {
     TSQLStoredProc proc(nullptr, &c);
     proc.SetStoredProcName(QStringLiteral("double_it"));
     EXPECT_EQ(proc.InputCount(), 2);
@@ -340,8 +326,7 @@ TEST_F(Connection, StoredProceduresTakeInputsAndFillOutputs)
     EXPECT_THROW(missing.ExecProc(), EDatabaseError);
 }
 
-TEST_F(Connection, GeneratorsAdvanceAndOnlyPlainNamesAreAccepted)
-{
+TEST_F(Connection, GeneratorsAdvanceAndOnlyPlainNamesAreAccepted) {
     EXPECT_EQ(c.GeneratorValue(QStringLiteral("G")), 1);
     EXPECT_EQ(c.GeneratorValue(QStringLiteral("g")), 2);
     EXPECT_EQ(c.GeneratorValue(QStringLiteral("G"), 10), 12);
@@ -349,8 +334,7 @@ TEST_F(Connection, GeneratorsAdvanceAndOnlyPlainNamesAreAccepted)
     EXPECT_THROW(c.GeneratorValue(QStringLiteral("NO_SUCH_GEN")), EDatabaseError);
 }
 
-TEST_F(Connection, TheTraceHearsStatementsParametersRowsAndCommits)
-{
+TEST_F(Connection, TheTraceHearsStatementsParametersRowsAndCommits) {
     QVector<TTraceEvent> events;
     c.SetTraceHook([&](const TTraceEvent& e) { events << e; });
     insertLog(c, 7);
@@ -372,12 +356,11 @@ TEST_F(Connection, TheTraceHearsStatementsParametersRowsAndCommits)
 
 // Another process holding the file: an embedded open must fail on the lock
 // and never slip into a TCP connection to some local server.
-TEST(EmbeddedConnection, ALockedFileIsAnErrorNotAServerFallback)
-{
+TEST(EmbeddedConnection, ALockedFileIsAnErrorNotAServerFallback) {
     TempDatabase db(QStringLiteral("create table T (A integer);"));
     QProcess isql;
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                           db.path()});
+    isql.start(QStringLiteral("isql-fb"),
+               {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), db.path()});
     ASSERT_TRUE(isql.waitForStarted());
     isql.write("select 'attached' from rdb$database;\n");
     ASSERT_TRUE(isql.waitForReadyRead(10000));
@@ -391,4 +374,10 @@ TEST(EmbeddedConnection, ALockedFileIsAnErrorNotAServerFallback)
     isql.write("quit;\n");
     isql.closeWriteChannel();
     isql.waitForFinished();
+}
+
+TEST_F(Connection, ABarePositionalMarkerIsRefusedNotReadPastTheParameters) {
+    auto q = query(QStringLiteral("select A from LOG where A = ? or A = :A"));
+    q->ParamByName(QStringLiteral("A")).setAsInteger(1);
+    EXPECT_THROW(q->Open(), EDatabaseError);
 }

@@ -1,33 +1,32 @@
+#include "SQLScript.h"
+
 #include "Exception.h"
 #include "SQLQuery.h"
-#include "SQLScript.h"
 #include "TempDatabase.h"
 
 #include <gtest/gtest.h>
 
-TEST(SQLScript, SplitsOnTheCurrentTerminatorAndKeepsQuotedText)
-{
-    const QString script = QStringLiteral(
-        "-- header; with a semicolon\n"
-        "create table T (A varchar(10)); /* ; */\n"
-        "insert into T values ('a;b');\n"
-        "SET TERM ^ ;\n"
-        "create procedure P as begin insert into T values ('x'); end^\n"
-        "SET TERM ; ^\n"
-        "commit;\n"
-        "insert into T values ('tail')");
+TEST(SQLScript, SplitsOnTheCurrentTerminatorAndKeepsQuotedText) {
+    const QString script = QStringLiteral("-- header; with a semicolon\n"
+                                          "create table T (A varchar(10)); /* ; */\n"
+                                          "insert into T values ('a;b');\n"
+                                          "SET TERM ^ ;\n"
+                                          "create procedure P as begin insert into T values ('x'); end^\n"
+                                          "SET TERM ; ^\n"
+                                          "commit;\n"
+                                          "insert into T values ('tail')");
     const auto statements = TSQLScript::Split(script);
     ASSERT_EQ(statements.size(), 5);
     EXPECT_EQ(statements[0].line, 2);
     EXPECT_EQ(statements[1].text, QStringLiteral("insert into T values ('a;b')"));
-    EXPECT_EQ(statements[2].text, QStringLiteral("create procedure P as begin insert into T values ('x'); end"));
+    EXPECT_EQ(statements[2].text,
+              QStringLiteral("create procedure P as begin insert into T values ('x'); end"));
     EXPECT_EQ(statements[2].line, 5);
     EXPECT_EQ(statements[3].text, QStringLiteral("commit"));
     EXPECT_EQ(statements[4].line, 8);
 }
 
-TEST(SQLScript, RunsDdlThenDataAndRollsBackDataOnFailure)
-{
+TEST(SQLScript, RunsDdlThenDataAndRollsBackDataOnFailure) {
     TempDatabase db;
     TSQLConnection& c = db.connection();
     TSQLScript::Run(c, QStringLiteral("create table T (A integer not null primary key);\n"

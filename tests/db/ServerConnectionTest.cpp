@@ -5,17 +5,16 @@
 
 #include <QProcess>
 #include <QUuid>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 // Runs a script through isql-fb, a second process on the same server database.
-QString isql(const FirebirdServer& server, const QString& database, const QString& script)
-{
+QString isql(const FirebirdServer& server, const QString& database, const QString& script) {
     QProcess p;
-    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                        QStringLiteral("-password"), server.password, database});
+    p.start(QStringLiteral("isql-fb"),
+            {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+             QStringLiteral("-password"), server.password, database});
     p.write(script.toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(30000);
@@ -26,29 +25,27 @@ QString isql(const FirebirdServer& server, const QString& database, const QStrin
 
 class ServerConnection : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         server = FirebirdServer::local();
         if (!server.available)
             GTEST_SKIP() << server.reason.toStdString();
-        database = server.database(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb"));
+        database =
+            server.database(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb"));
         TCreateDatabaseOptions options;
         options.password = server.password;
         options.forcedWrites = false;
         TSQLConnection::CreateDatabase(database, options);
         c.Params() = QStringList{QStringLiteral("Database=") + database, QStringLiteral("User_Name=SYSDBA"),
-                      QStringLiteral("Password=") + server.password};
+                                 QStringLiteral("Password=") + server.password};
         c.ExecuteDirect(QStringLiteral("create table T (A integer)"));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (server.available)
             c.DropDatabase();
     }
 
-    int count()
-    {
+    int count() {
         TSQLQuery q(nullptr, &c);
         q.SetSQL(QStringLiteral("select count(*) from T"));
         q.Open();
@@ -60,8 +57,7 @@ protected:
     TSQLConnection c;
 };
 
-TEST_F(ServerConnection, ASecondProcessAndThisOneSeeEachOthersCommitsAtOnce)
-{
+TEST_F(ServerConnection, ASecondProcessAndThisOneSeeEachOthersCommitsAtOnce) {
     EXPECT_EQ(count(), 0); // the shared read transaction is open from here on
     isql(server, database, QStringLiteral("insert into T values (1);\ncommit;\n"));
     EXPECT_EQ(count(), 1);
@@ -73,11 +69,10 @@ TEST_F(ServerConnection, ASecondProcessAndThisOneSeeEachOthersCommitsAtOnce)
     EXPECT_TRUE(seen.contains(QStringLiteral("ROWS=2"))) << seen.toStdString();
 }
 
-TEST_F(ServerConnection, AWrongPasswordIsRefusedWithTheServersMessage)
-{
+TEST_F(ServerConnection, AWrongPasswordIsRefusedWithTheServersMessage) {
     TSQLConnection wrong;
     wrong.Params() = QStringList{QStringLiteral("Database=") + database, QStringLiteral("User_Name=SYSDBA"),
-                      QStringLiteral("Password=not-the-password")};
+                                 QStringLiteral("Password=not-the-password")};
     try {
         wrong.Open();
         FAIL() << "connected with a wrong password";
@@ -86,11 +81,11 @@ TEST_F(ServerConnection, AWrongPasswordIsRefusedWithTheServersMessage)
     }
 }
 
-TEST_F(ServerConnection, AConnectionTheServerDroppedIsOpenedAgainOnTheNextStatement)
-{
+TEST_F(ServerConnection, AConnectionTheServerDroppedIsOpenedAgainOnTheNextStatement) {
     EXPECT_EQ(count(), 0);
     isql(server, database,
-         QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection;\ncommit;\n"));
+         QStringLiteral(
+             "delete from mon$attachments where mon$attachment_id <> current_connection;\ncommit;\n"));
     EXPECT_THROW(count(), EDatabaseError);
     EXPECT_EQ(count(), 0);
 }

@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,8 +18,7 @@ struct CatalogueEntry {
     bool mustUseIndex = false;
 };
 
-QVector<CatalogueEntry> readCatalogue(const QString& fileName)
-{
+QVector<CatalogueEntry> readCatalogue(const QString& fileName) {
     QFile file(QStringLiteral(SORVANE_STATEMENTS_DIR "/") + fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -45,8 +43,7 @@ QVector<CatalogueEntry> readCatalogue(const QString& fileName)
 }
 
 // Tables a plan reads without an index, other than the one-row system tables.
-QStringList naturalScans(const QString& plan)
-{
+QStringList naturalScans(const QString& plan) {
     static const QRegularExpression natural(QStringLiteral("([A-Za-z0-9_$\"]+) NATURAL"));
     QStringList tables;
     auto it = natural.globalMatch(plan);
@@ -58,8 +55,7 @@ QStringList naturalScans(const QString& plan)
     return tables;
 }
 
-void checkCatalogue(TempDatabase& db, const QString& fileName)
-{
+void checkCatalogue(TempDatabase& db, const QString& fileName) {
     const QVector<CatalogueEntry> entries = readCatalogue(fileName);
     ASSERT_FALSE(entries.isEmpty()) << "no statements in " << fileName.toStdString();
     for (const CatalogueEntry& e : entries) {
@@ -77,21 +73,19 @@ void checkCatalogue(TempDatabase& db, const QString& fileName)
 
 } // namespace
 
-TEST(StatementCatalogue, NaturalScansAreFoundInPlans)
-{
-    EXPECT_EQ(naturalScans(QStringLiteral("PLAN JOIN (CX INDEX (PK_CX), IT NATURAL)\nPLAN (RDB$DATABASE NATURAL)")),
-              QStringList{QStringLiteral("IT")});
+TEST(StatementCatalogue, NaturalScansAreFoundInPlans) {
+    EXPECT_EQ(
+        naturalScans(QStringLiteral("PLAN JOIN (CX INDEX (PK_CX), IT NATURAL)\nPLAN (RDB$DATABASE NATURAL)")),
+        QStringList{QStringLiteral("IT")});
     EXPECT_TRUE(naturalScans(QStringLiteral("PLAN (CONFIG NATURAL)")).isEmpty());
 }
 
-TEST(StatementCatalogue, EveryErpStatementPreparesAndPerScanLookUpsUseIndexes)
-{
+TEST(StatementCatalogue, EveryErpStatementPreparesAndPerScanLookUpsUseIndexes) {
     ErpDatabase db;
     checkCatalogue(db, QStringLiteral("statements.sql"));
 }
 
-TEST(StatementCatalogue, EveryAccessStatementPrepares)
-{
+TEST(StatementCatalogue, EveryAccessStatementPrepares) {
     TempDatabase db(SchemaScripts::Read(QStringLiteral("access.sql")), QStringLiteral("access"));
     checkCatalogue(db, QStringLiteral("statements_access.sql"));
 }
