@@ -1,6 +1,7 @@
 #include "DemoInstallation.h"
 
 #include "AppFolder.h"
+#include "DatabaseMaintenance.h"
 #include "Exception.h"
 #include "IniFile.h"
 #include "SQLConnection.h"
@@ -68,6 +69,7 @@ void DemoInstallation::createDatabase(const QString& iniPath, const QStringList&
     connection.Params() = QStringList{QStringLiteral("Database=") + path, QStringLiteral("User_Name=SYSDBA")};
     for (const QString& script : scripts)
         TSQLScript::Run(connection, SchemaScripts::Read(script));
+    RecomputeIndexStatistics(connection);
 }
 
 void DemoInstallation::PrintBarcodes(QTextStream& out) const {

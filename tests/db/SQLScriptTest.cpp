@@ -1,5 +1,6 @@
 #include "SQLScript.h"
 
+#include "DatabaseMaintenance.h"
 #include "Exception.h"
 #include "SQLQuery.h"
 #include "TempDatabase.h"
@@ -43,4 +44,22 @@ TEST(SQLScript, RunsDdlThenDataAndRollsBackDataOnFailure) {
     q.SetSQL(QStringLiteral("select count(*) from T"));
     q.Open();
     EXPECT_EQ(q.Fields(0).AsInteger(), 2) << "the failed script's insert of 3 is rolled back";
+}
+
+TEST(DatabaseMaintenance, IndexStatisticsFollowTheDataAfterABulkLoad) {
+    TempDatabase db(QStringLiteral("create table T (A integer); create index T_A on T (A);"));
+    TSQLConnection& c = db.connection();
+    c.ExecuteDirect(
+        QStringLiteral("execute block as declare i integer = 0; begin "
+                       "while (i < 1000) do begin insert into T values (:i / 10); i = i + 1; end end"));
+    auto selectivity = [&] {
+        return c
+            .Execute(QStringLiteral("select rdb$statistics from rdb$indices where rdb$index_name = 'T_A'"))
+            .rows.value(0)
+            .value(0)
+            .toDouble();
+    };
+    EXPECT_EQ(selectivity(), 0.0) << "an index made on an empty table";
+    RecomputeIndexStatistics(c);
+    EXPECT_NEAR(selectivity(), 1.0 / 100, 1e-6);
 }

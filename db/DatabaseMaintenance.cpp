@@ -1,0 +1,10 @@
+#include "DatabaseMaintenance.h"
+
+#include "SQLConnection.h"
+
+void RecomputeIndexStatistics(TSQLConnection& connection) {
+    const TSQLResult indexes = connection.Execute(QStringLiteral(
+        "select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0"));
+    for (const TRow& row : indexes.rows)
+        connection.ExecuteDirect(QStringLiteral("set statistics index \"%1\"").arg(row[0].toString()));
+}
