@@ -8,8 +8,10 @@
 #include "SQLScript.h"
 #include "SchemaScripts.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -20,6 +22,23 @@ void writeFile(const QString& path, const QString& text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(text.toUtf8()) < 0)
         throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+// The verdicts that carry a date name it relative to the day the demo was
+// made ("<dd/mm/yyyy of 3 days ago>"); print the date itself.
+QString withDates(QString text) {
+    static const QRegularExpression placeholder(
+        QStringLiteral("<(dd/mm(?:/yyyy)?) of (today|yesterday|(\\d+) days ago)>"));
+    QRegularExpressionMatch m;
+    while ((m = placeholder.match(text)).hasMatch()) {
+        const int daysAgo = m.captured(2) == QLatin1String("today")       ? 0
+                            : m.captured(2) == QLatin1String("yesterday") ? 1
+                                                                          : m.captured(3).toInt();
+        const QString format = m.captured(1).replace(QLatin1String("mm"), QLatin1String("MM"));
+        text.replace(m.capturedStart(), m.capturedLength(),
+                     QDate::currentDate().addDays(-daysAgo).toString(format));
+    }
+    return text;
 }
 
 } // namespace
@@ -80,7 +99,7 @@ void DemoInstallation::PrintBarcodes(QTextStream& out) const {
          SchemaScripts::Read(QStringLiteral("demo/barcodes.tsv")).split(QLatin1Char('\n'))) {
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        QStringList cells = line.split(QLatin1Char('\t'));
+        QStringList cells = withDates(line).split(QLatin1Char('\t'));
         while (cells.size() < 3)
             cells << QString();
         for (int i = 0; i < 3; ++i)
