@@ -2,6 +2,7 @@
 // file, must prepare against a database made from the schema; the station's
 // per-scan look-ups (marked "!index") must read every table through an index.
 
+#include "DatabaseMaintenance.h"
 #include "Exception.h"
 #include "SchemaScripts.h"
 #include "TempDatabase.h"
@@ -55,10 +56,12 @@ QStringList naturalScans(const QString& plan) {
     return tables;
 }
 
-void checkCatalogue(TempDatabase& db, const QString& fileName) {
+void checkCatalogue(TempDatabase& db, const QString& fileName, bool planOnlyForIndexed = false) {
     const QVector<CatalogueEntry> entries = readCatalogue(fileName);
     ASSERT_FALSE(entries.isEmpty()) << "no statements in " << fileName.toStdString();
     for (const CatalogueEntry& e : entries) {
+        if (planOnlyForIndexed && !e.mustUseIndex)
+            continue;
         SCOPED_TRACE(e.label.toStdString());
         try {
             const QString plan = db.connection().Plan(e.sql);
@@ -88,4 +91,14 @@ TEST(StatementCatalogue, EveryErpStatementPreparesAndPerScanLookUpsUseIndexes) {
 TEST(StatementCatalogue, EveryAccessStatementPrepares) {
     TempDatabase db(SchemaScripts::Read(QStringLiteral("access.sql")), QStringLiteral("access"));
     checkCatalogue(db, QStringLiteral("statements_access.sql"));
+}
+
+// Plans change with the data: with the demo's orders and boxes loaded and the
+// index statistics fresh, the per-scan look-ups must still use their indexes.
+TEST(StatementCatalogue, PerScanLookUpsUseIndexesOnAFilledDatabase) {
+    TempDatabase db(SchemaScripts::Read(QStringLiteral("erp.sql")) + QLatin1Char('\n') +
+                        SchemaScripts::Read(QStringLiteral("demo/erp-demo.sql")),
+                    QStringLiteral("erp-demo"));
+    RecomputeIndexStatistics(db.connection());
+    checkCatalogue(db, QStringLiteral("statements.sql"), true);
 }
