@@ -17,4 +17,5 @@ enum class TFieldType {
     ftMemo,     // text blob
     ftBlob,     // binary blob
     ftBoolean,
+    ftDataSet,   // a nested dataset inside each record of a client dataset
 };

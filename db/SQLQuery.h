@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IConnectable.h"
+#include "SQLConnection.h" // the inline connection setter needs the complete type
 #include "SQLParams.h"
 #include "SQLResult.h"
 
@@ -7,7 +9,6 @@
 #include <QPointer>
 #include <vector>
 
-class TSQLConnection;
 class TSQLQuery;
 
 // One column of an open query, reading the current row.
@@ -40,13 +41,13 @@ private:
 // A statement on a connection: a select whose rows are read with
 // Open/Next/Eof/FieldByName, or a command run with ExecSQL. The statement text
 // is a list of lines; ":NAME" markers in it become the query's parameters.
-class TSQLQuery : public QObject {
+class TSQLQuery : public QObject, public IConnectable {
     Q_OBJECT
 public:
     explicit TSQLQuery(QObject* parent = nullptr, TSQLConnection* connection = nullptr);
 
     TSQLConnection* SQLConnection() const { return m_connection; }
-    void SetSQLConnection(TSQLConnection* connection) { m_connection = connection; }
+    void SetSQLConnection(TSQLConnection* connection) override { m_connection = connection; }
 
     QStringList& SQL() { return m_sql; }
     const QStringList& SQL() const { return m_sql; }

@@ -1,22 +1,22 @@
 #pragma once
 
+#include "IConnectable.h"
+#include "SQLConnection.h" // the inline connection setter needs the complete type
 #include "SQLParams.h"
 
 #include <QObject>
 #include <QPointer>
 
-class TSQLConnection;
-
 // An executable stored procedure. Its parameters (inputs first, then
 // outputs) are read from the database the first time they are needed;
 // ExecProc runs it with the inputs and fills the outputs.
-class TSQLStoredProc : public QObject {
+class TSQLStoredProc : public QObject, public IConnectable {
     Q_OBJECT
 public:
     explicit TSQLStoredProc(QObject* parent = nullptr, TSQLConnection* connection = nullptr);
 
     TSQLConnection* SQLConnection() const { return m_connection; }
-    void SetSQLConnection(TSQLConnection* connection) { m_connection = connection; }
+    void SetSQLConnection(TSQLConnection* connection) override { m_connection = connection; }
     const QString& StoredProcName() const { return m_name; }
     void SetStoredProcName(const QString& name);
 

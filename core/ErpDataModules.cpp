@@ -1,0 +1,5 @@
+#include "ErpDataModules.h"
+
+TErpDataModule::TErpDataModule(QObject* owner, const QString& name) : QObject(owner) {
+    setObjectName(name);
+}

@@ -1,0 +1,25 @@
+#include "Parametro.h"
+
+#include "Sistema.h"
+#include "UDmLog.h"
+
+TParametro::TParametro(QString grupo, QString chave, QStringList opcoes, QString formularios,
+                       QString descricao)
+    : m_grupo(std::move(grupo))
+    , m_chave(std::move(chave))
+    , m_opcoes(std::move(opcoes))
+    , m_formularios(std::move(formularios))
+    , m_descricao(std::move(descricao)) {}
+
+QString TParametro::Carregar() const {
+    return GetSistema().ReadParam(m_grupo, m_chave);
+}
+
+void TParametro::Salvar() const {
+    TSistema& sistema = GetSistema();
+    if (m_valor != m_valorCarregado) {
+        TdmLog log(nullptr, sistema.Usuario(), &sistema.MainConnection());
+        log.GravarLog(m_grupo, QStringLiteral("PARAM"), m_chave, m_valorCarregado, m_valor);
+    }
+    sistema.WriteParam(m_grupo, m_chave, m_valor);
+}

@@ -1,0 +1,30 @@
+// The system context's services on client datasets.
+
+#include "ClientDataSet.h"
+#include "DataSetProvider.h"
+#include "SQLQuery.h"
+#include "Sistema.h"
+
+void TSistema::LoadClientDataSet(TClientDataSet& dataSet, const QString& sql) const {
+    TSQLQuery query(nullptr, &MainConnection());
+    query.SetSQL(sql);
+    TDataSetProvider provider;
+    provider.SetDataSet(&query);
+    dataSet.SetData(provider.GetData());
+}
+
+int TSistema::ActiveRecordCount(const TClientDataSet* dataSet) const {
+    return dataSet && dataSet->Active() ? dataSet->RecordCount() : 0;
+}
+
+void TSistema::SetKeyFields(TClientDataSet& dataSet, const QString& keyFields) const {
+    const QString keys = keyFields.toUpper();
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        TClientField& field = dataSet.Fields(i);
+        // A plain containment test, as the screens rely on: "ID_PS" also makes "ID" a key.
+        field.SetProviderFlags(keys.contains(field.FieldName().toUpper())
+                                   ? TProviderFlag::pfInUpdate | TProviderFlag::pfInWhere |
+                                         TProviderFlag::pfInKey
+                                   : TProviderFlags(TProviderFlag::pfInUpdate));
+    }
+}

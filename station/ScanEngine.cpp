@@ -1,0 +1,533 @@
+// The scan engine: start-up, the scan procedure and what the station shows.
+// The writes of an accepted box are in ScanCommit.cpp.
+#include "ScanEngine.h"
+
+#include "BarcodeDecoder.h"
+#include "ClientDataSet.h"
+#include "Clock.h"
+#include "DataSetProvider.h"
+#include "DayTotals.h"
+#include "Dialogs.h"
+#include "DisplayFormat.h"
+#include "Exception.h"
+#include "SQLQuery.h"
+#include "SQLStoredProc.h"
+#include "Sistema.h"
+#include "StationText.h"
+#include "TextRoutines.h"
+#include "TonePlayer.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QColor kVermelho(255, 0, 0);
+const QColor kVerde(0, 128, 0);
+
+// The box look-up; composed once at start-up and dumped with its joins pruned.
+const QStringList kConsultaCaixa{
+    QStringLiteral("select CX.CODIGO_CX, CX.PEDIDO_CX, CX.ITEMPED_CX, CX.VOLUME_CX, CX.DTATUALIZ_CX, IT.PROD_IT, "
+                   "IT.PADRON_IT, PV.CODCLI_PV,CX.DATA_CANC_CX, IT.SIT_IT, CX.DTGERA_CX,"),
+    QStringLiteral("(select DESC_PR from PRODUTO PR where PR.COD_PR = IT.PROD_IT) as DESC_PR, PA.DESC_PP, CX.TALAO_CX, "
+                   "IT.PROG_IT, IT.FICHA_IT,"),
+    QStringLiteral("(select NOME_CL from CLIENTE CL where CL.COD_CL = PV.CODCLI_PV) as NOME_CL, PV.FILIAL_PV,"),
+    QStringLiteral("(CX.qtdepar_cx) AS QTPAR, pr.tamanho_pr, cx.numeracao_cx, cx.qtpares_cx, it.prog_it, it.ficha_it, "
+                   "it.marca_it, it.CODESTOQUE_IT, it.preco_it, PD.FILIAL_EST_PR,"),
+    QStringLiteral("PC.CODIGO_PROD_ESTOQUE_MOV_PC, PC.DATA_SAIDA_PC, PC.DATA_ENTRADA_PC"),
+    QStringLiteral("from CODCXCOLET CX"),
+    QStringLiteral("left join ITENSPV IT on CX.PEDIDO_CX = IT.PEDIDO_IT and CX.ITEMPED_CX = IT.ITEM_IT"),
+    QStringLiteral("left join PEDVENDA PV on PV.NUM_PV = IT.PEDIDO_IT"),
+    QStringLiteral("left join PRODUTO PR on pr.cod_pr = it.prod_it"),
+    QStringLiteral("left join PADRONIZ_PRODUTO PA on PA.PROD_PP = IT.PROD_IT and PA.PADRONIZ_PP = IT.PADRON_IT"),
+    QStringLiteral("left join PRODUCAO PD on PD.PROG_PR = IT.PROG_IT and PD.FICHA_PR = IT.FICHA_IT "),
+    QStringLiteral("left join PROD_ESTOQUE_MOV_CXCOL PC on PC.CODIGO_CODCXCOLET_PC = CX.CODIGO_CX and DATA_SAIDA_PC "
+                   "is null and CODIGO_PROD_ESTOQUE_MOV_SAI_PC is null"),
+    QStringLiteral("where CODIGO_CX=:COD"),
+};
+
+const QString kPedido = QStringLiteral("pedido");
+
+} // namespace
+
+const char* TDisplay::Name(Field field) {
+    static const char* const names[FieldCount] = {"edPed",  "edVol",   "edProd",        "edPadron",
+                                                  "edCli",  "edProg",  "edFicha",       "edTotParFicha",
+                                                  "edPar",  "edNumeracao", "edGrade"};
+    return names[field];
+}
+
+TScanEngine::TScanEngine(IScanObserver* observer, std::unique_ptr<IStockPaths> stockPaths, QObject* parent)
+    : QObject(parent)
+    , m_observer(observer)
+    , m_stockPaths(std::move(stockPaths))
+    , cdsSetor(new TClientDataSet(this))
+    , sqlCaixa(query("sqlCaixa"))
+    , sqlTotal(query("sqlTotal"))
+    , sqlCaixasPendentesPedido(query("sqlCaixasPendentesPedido",
+                                     {QStringLiteral("select count(*) NumReg from codcxcolet c"),
+                                      QStringLiteral("where c.pedido_cx = :pedido and c.dtatualiz_cx is null")}))
+    , sqlTipoPedido(query("sqlTipoPedido", {QStringLiteral("select p.tipo_pv from pedvenda p where p.num_pv = :pedido")}))
+    , sqlSetorAgrup(query("sqlSetorAgrup", {QStringLiteral("SELECT COD_SE FROM SETOR WHERE SETOR_AGRUP_SE = :SETOR_AGRUP")}))
+    , sqlSetoresProduto(query("sqlSetoresProduto", {QStringLiteral("SELECT PS.CODIGO_SETOR_PS "),
+                                                    QStringLiteral("FROM PRODUTO_SETOR PS"),
+                                                    QStringLiteral("LEFT JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
+                                                    QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PROD"),
+                                                    QStringLiteral("AND SE.SEQPROD_SE = 'S'")}))
+    , sqlSetorAnterior(query("sqlSetorAnterior"))
+    , sqlParesFicha(query(
+          "sqlParesFicha",
+          {QStringLiteral("SELECT STATUS, SUM(QTDEPAR_CX) AS QTDE"),
+           QStringLiteral("FROM (SELECT CASE WHEN (CX.DTATUALIZ_CX IS NULL) THEN 'P' ELSE 'B' END AS STATUS, "
+                          "CX.QTDEPAR_CX FROM CODCXCOLET CX INNER JOIN ITENSPV IT ON IT.PEDIDO_IT = CX.PEDIDO_CX AND "
+                          "IT.ITEM_IT = CX.ITEMPED_CX WHERE IT.PROG_IT = :PROG AND IT.FICHA_IT = :FICHA AND "
+                          "CX.DATA_CANC_CX IS NULL)"),
+           QStringLiteral("GROUP BY 1")}))
+    , sqlHistCliente(query("sqlHistCliente", {QStringLiteral("select c.hist_cl from cliente c where c.cod_cl = :codigo")}))
+    , sqlAtuCod(query("sqlAtuCod",
+                      {QStringLiteral("update CODCXCOLET"),
+                       QStringLiteral("set DTATUALIZ_CX=cast( 'NOW' as TIMESTAMP), USUARIO_CX=:USUARIO, ESTEIRA_CX=:ESTEIRA"),
+                       QStringLiteral("where CODIGO_CX=:COD")}))
+    , sqlItensNaoConcluidos(query("sqlItensNaoConcluidos",
+                                  {QStringLiteral("select count(*) as NumReg from itenspv i where i.pedido_it = :pedido"),
+                                   QStringLiteral("and i.sit_it not in ('L', 'C')")}))
+    , sqlCaixasPendentesItem(query("sqlCaixasPendentesItem",
+                                   {QStringLiteral("select count(*) as QTDE"), QStringLiteral("from codcxcolet c"),
+                                    QStringLiteral("where c.pedido_cx = :ped and c.itemped_cx = :item"),
+                                    QStringLiteral("and c.dtatualiz_cx is null")}))
+    , sqlLiberaItem(query("sqlLiberaItem", {QStringLiteral("update itenspv i set i.sit_it = :sit"),
+                                            QStringLiteral("where i.pedido_it = :ped and i.item_it = :item")}))
+    , sqlSituacaoItem(query("sqlSituacaoItem"))
+    , sqlBaixaCaixasUnit(query(
+          "sqlBaixaCaixasUnit",
+          {QStringLiteral("UPDATE CODCXUNIT C"),
+           QStringLiteral("SET DTBAIXA_CX=CAST('NOW' AS TIMESTAMP), ESTEIRA_CX=:ESTEIRA, SETOR_CX = :SETOR, "
+                          "FUNCIONARIO_CX = :FUNCIONARIO"),
+           QStringLiteral("WHERE C.PEDIDO_CX = :PEDIDO AND C.ITEM_CX = :ITEM AND C.DTBAIXA_CX IS NULL")}))
+    , sqlProducaoSetor(query("sqlProducaoSetor", {QStringLiteral("select * "), QStringLiteral("from PRODUCAO_SETOR"),
+                                                  QStringLiteral("WHERE"), QStringLiteral("PROG_PS=:PROG and"),
+                                                  QStringLiteral("FICHA_PS=:FICHA and"),
+                                                  QStringLiteral("SUBFICHA_PS=:SUBFICHA and"),
+                                                  QStringLiteral("SETOR_PS=:SETOR")}))
+    , dspProducaoSetor(new TDataSetProvider(this))
+    , cdsProducaoSetor(new TClientDataSet(this))
+    , sqlCampoChavePrimaria(query("sqlCampoChavePrimaria"))
+    , stpGravaLog(new TSQLStoredProc(this)) {
+    cdsSetor->setObjectName(QStringLiteral("cdsSetor"));
+    dspProducaoSetor->setObjectName(QStringLiteral("dspProducaoSetor"));
+    dspProducaoSetor->SetDataSet(sqlProducaoSetor);
+    cdsProducaoSetor->setObjectName(QStringLiteral("cdsProducaoSetor"));
+    cdsProducaoSetor->SetProviderName(dspProducaoSetor->objectName());
+    cdsProducaoSetor->FetchParams();
+    stpGravaLog->setObjectName(QStringLiteral("stpGravaLog"));
+    stpGravaLog->SetStoredProcName(QStringLiteral("GRAVALOG"));
+}
+
+TScanEngine::~TScanEngine() = default;
+
+TSQLQuery* TScanEngine::query(const char* name, const QStringList& lines) {
+    auto* q = new TSQLQuery(this);
+    q->setObjectName(QLatin1String(name));
+    q->SQL() = lines;
+    return q;
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool TScanEngine::Create() {
+    const TSistema& sistema = GetSistema();
+    try {
+        CarregarParametros(m_settings);
+    } catch (const Exception&) {
+        sistema.ShowError(QStringLiteral("Ocorreu um erro ao Carregar os Parâmetros."));
+        if (m_observer)
+            m_observer->CloseRequested();
+        return false;
+    }
+    sistema.ConnectForm(*this);
+    sqlCaixa->SQL() = kConsultaCaixa;
+    sistema.DumpQuerySql(*sqlCaixa);
+    sistema.LoadClientDataSet(*cdsSetor, QStringLiteral("select COD_SE, TIPO_OPERACAO_SE from SETOR order by COD_SE"));
+    AtualizarTotais();
+    mostrarLabels();
+    return true;
+}
+
+void TScanEngine::mostrarLabels() {
+    m_labels.injetoraVisible = m_settings.IsInjetora();
+    if (!m_settings.Esteira.isEmpty())
+        m_labels.esteira = QStringLiteral("Esteira: ") + m_settings.Esteira;
+    if (!m_settings.Colecao.isEmpty())
+        m_labels.colecao = QStringLiteral("Coleção: ") + m_settings.Colecao;
+    m_labels.totParFichaVisible = m_settings.ExibirTotParFicha;
+    if (m_observer)
+        m_observer->LabelsChanged(m_labels);
+}
+
+// A code missing from the sector list has no operation type.
+QString TScanEngine::tipoOperacaoSetor(const QString& setor) const {
+    return SemNulo(cdsSetor->Locate(QStringLiteral("COD_SE"), setor)
+                       ? cdsSetor->FieldByName(QStringLiteral("TIPO_OPERACAO_SE")).AsString()
+                       : QString());
+}
+
+// ---------------------------------------------------------------- day totals
+
+void TScanEngine::AtualizarTotais() {
+    m_totalPares = totalDia(TTotalDia::Pares);
+    m_totalVolumes = totalDia(TTotalDia::Volumes);
+    notificarTotais();
+}
+
+// Boxes updated today by the workstation's clock.
+qint64 TScanEngine::totalDia(TTotalDia total) {
+    sqlTotal->SQL() = ComporTotalDia(total, m_settings);
+    const QDate hoje = Clock::Date();
+    sqlTotal->ParamByName(QStringLiteral("DTINI")).setAsDateTime(QDateTime(hoje, QTime(0, 0)));
+    sqlTotal->ParamByName(QStringLiteral("DTFIM")).setAsDateTime(QDateTime(hoje.addDays(1), QTime(0, 0)));
+    if (!m_settings.Colecao.isEmpty())
+        sqlTotal->ParamByName(QStringLiteral("COLEC")).setAsString(m_settings.Colecao);
+    sqlTotal->Close();
+    sqlTotal->Open();
+    return sqlTotal->FieldByName(QStringLiteral("TOTAL")).AsLargeInt();
+}
+
+void TScanEngine::notificarTotais() {
+    if (m_observer)
+        m_observer->TotalsChanged(m_totalVolumes, m_totalPares);
+}
+
+// ---------------------------------------------------------------- verdicts
+
+void TScanEngine::MostrarErro(const QString& text) {
+    mostrarVeredito(TVerdict::Erro, text, kVermelho);
+    if (m_settings.AlertaSonoro) {
+        Tones::Beep(1800, 100);
+        Tones::Beep(1450, 100);
+        Tones::Beep(1800, 100);
+        Tones::Beep(1450, 250);
+    }
+}
+
+void TScanEngine::MostrarSucesso(const QString& text) {
+    mostrarVeredito(TVerdict::Sucesso, text, kVerde);
+    if (m_settings.AlertaSonoro) {
+        Tones::Beep(2450, 120);
+        Tones::Beep(2800, 140);
+    }
+}
+
+void TScanEngine::mostrarVeredito(TVerdict::Kind kind, const QString& text, const QColor& color) {
+    m_verdict = {kind, text, color, text.toUpper(), true};
+    if (m_observer)
+        m_observer->VerdictShown(m_verdict);
+}
+
+void TScanEngine::setDisplay(TDisplay::Field field, const QString& text) {
+    m_display.fields[size_t(field)] = text;
+    if (m_observer)
+        m_observer->DisplayChanged(field, text);
+}
+
+void TScanEngine::setCodBar(const QString& text) {
+    m_codBar = text;
+    if (m_observer)
+        m_observer->BarcodeChanged(text);
+}
+
+// ---------------------------------------------------------------- the scan
+
+void TScanEngine::ProcessarCodigo(const QString& codBar) {
+    m_codBar = codBar.left(kMaxBarcodeLength);
+    for (int field = 0; field < TDisplay::FieldCount; ++field)
+        setDisplay(TDisplay::Field(field), QString());
+    m_scan = TScanState();
+    m_tipoPedido.reset();
+
+    TBarcode barcode;
+    if (!decodificar(m_codBar, barcode))
+        return;
+    if (!localizarCaixa(barcode.Numero) || !validarCaixa())
+        return;
+    aceitar();
+    if (m_settings.ForcarFilialEstPr && m_scan.FilialEstPr < 1) {
+        MostrarErro(QStringLiteral("FILIAL não configurada na ficha de produção."));
+        return;
+    }
+    if (!m_settings.SetorAtuProducaoSetor.isEmpty() &&
+        !AtualizarProducaoSetor(Caixa(QStringLiteral("CODIGO_CX")).AsLargeInt(),
+                                Caixa(QStringLiteral("TALAO_CX")).AsLargeInt(), campo(QStringLiteral("PROG_IT")),
+                                campo(QStringLiteral("FICHA_IT")), campo(QStringLiteral("PROD_IT")),
+                                Caixa(QStringLiteral("DTATUALIZ_CX")).AsDateTime()))
+        return;
+    exibirCaixa();
+    if (m_settings.ExibirTotParFicha)
+        exibirParesFicha();
+    if (GetSistema().CodEmpresa() == QLatin1String("PARVIK"))
+        exibirHistoricoCliente();
+    if (Caixa(QStringLiteral("DTATUALIZ_CX")).IsNull()) {
+        AtualizarCaixa();
+        concluirPedido();
+        const QString empresa = GetSistema().CodEmpresa();
+        if (empresa == QLatin1String("QUILA") || empresa == QLatin1String("QUILA_SOLADO"))
+            LiberarItemPedido();
+        if (m_settings.AtuEtiqCxUnitPend)
+            BaixarCaixasUnitarias();
+    }
+    despacharEstoque(qint64(barcode.Numero));
+}
+
+// The barcode's length and number; the edit is emptied once the label is
+// long enough to be read.
+bool TScanEngine::decodificar(const QString& codBar, TBarcode& barcode) {
+    if (codBar.isEmpty()) {
+        MostrarErro(QStringLiteral("Informe o código."));
+        return false;
+    }
+    if (codBar.size() < kMinBarcodeLength) {
+        MostrarErro(QStringLiteral("Código de barras deve ter pelo menos 10 digitos."));
+        return false;
+    }
+    barcode = DecodificarCodigoBarras(codBar, m_settings.CodBarra12DigComSetor);
+    m_scan.DezDigitos = barcode.DezDigitos;
+    // The first label that carries a sector gives a station without one its
+    // sector for good.
+    if (m_settings.SetorAtuProducaoSetor.isEmpty() && !barcode.Setor.isEmpty() &&
+        barcode.Setor != QLatin1String("00"))
+        m_settings.SetorAtuProducaoSetor = barcode.Setor;
+    setCodBar(QString());
+    if (barcode.Numero == 0) {
+        MostrarErro(QStringLiteral("Código inválido."));
+        return false;
+    }
+    return true;
+}
+
+bool TScanEngine::localizarCaixa(double numero) {
+    sqlCaixa->ParamByName(QStringLiteral("COD")).setAsFloat(numero);
+    sqlCaixa->Close();
+    sqlCaixa->Open();
+    if (sqlCaixa->Eof()) {
+        MostrarErro(QStringLiteral("Código não encontrado."));
+        return false;
+    }
+    return true;
+}
+
+// The acceptance rules after the look-up, in their order: label age,
+// invoiced item, already updated, cancelled, required sectors.
+bool TScanEngine::validarCaixa() {
+    const int dias = m_settings.NaoBaixarEtiqGerNDias;
+    if (dias >= 1) {
+        const QDateTime geracao = Caixa(QStringLiteral("DTGERA_CX")).AsDateTime();
+        if (!geracao.isValid() || GetSistema().ServerDateTime().addDays(-dias) > geracao) {
+            MostrarErro(QStringLiteral("Etiqueta excedeu o limite de %1 dias.").arg(dias));
+            return false;
+        }
+    }
+    if (campo(QStringLiteral("SIT_IT")) == QLatin1String("F") && !m_settings.AtuItemPedFaturado) {
+        MostrarErro(QStringLiteral("Item de Pedido Faturado."));
+        return false;
+    }
+    m_scan.FilialEstPr = Caixa(QStringLiteral("FILIAL_EST_PR")).AsInteger();
+    if (caixaJaAtualizada())
+        return false;
+    if (campo(QStringLiteral("PEDIDO_CX")).trimmed().isEmpty()) {
+        MostrarErro(QStringLiteral("Código CANCELADO em ") +
+                    FormatarDataCancelamento(Caixa(QStringLiteral("DATA_CANC_CX")).AsDateTime()) +
+                    QLatin1Char('.'));
+        return false;
+    }
+    return ValidarSetorObrigatorio(campo(QStringLiteral("PROD_IT")));
+}
+
+// An updated box ends the scan, unless boxes are tracked in stock one by
+// one and the box may enter the stock again (any order without a
+// ready-delivery type set, or an order of that type).
+bool TScanEngine::caixaJaAtualizada() {
+    const bool atualizada = !Caixa(QStringLiteral("DTATUALIZ_CX")).IsNull();
+    bool encerra = atualizada;
+    if (m_settings.ProdEstoqueMovCxColet)
+        encerra = !m_settings.TipoPedEstProntaEntrega.isEmpty() &&
+                  tipoPedido() != m_settings.TipoPedEstProntaEntrega && atualizada;
+    if (!encerra)
+        return false;
+    sqlCaixasPendentesPedido->ParamByName(kPedido).setAsString(campo(QStringLiteral("PEDIDO_CX")));
+    sqlCaixasPendentesPedido->Close();
+    sqlCaixasPendentesPedido->Open();
+    if (sqlCaixasPendentesPedido->FieldByName(QStringLiteral("NumReg")).AsLargeInt() == 0)
+        MostrarSucesso(QStringLiteral("Pedido Concluído!"));
+    else
+        MostrarErro(QStringLiteral("Código já atualizado."));
+    return true;
+}
+
+QString TScanEngine::tipoPedido() {
+    if (!m_tipoPedido) {
+        sqlTipoPedido->ParamByName(kPedido).setAsString(campo(QStringLiteral("PEDIDO_CX")));
+        sqlTipoPedido->Close();
+        sqlTipoPedido->Open();
+        m_tipoPedido = sqlTipoPedido->Eof() ? QString() : sqlTipoPedido->Fields(0).AsString();
+    }
+    return *m_tipoPedido;
+}
+
+// At least one of the required sectors (or of the required group) must
+// already be booked for the box's ticket or sub-ticket.
+bool TScanEngine::ValidarSetorObrigatorio(const QString& produto) {
+    const QString& grupo = m_settings.ObrigUltSetorAgrupAtu;
+    if (grupo.isEmpty() && m_settings.ObrigUltimoSetorAtualizado.isEmpty())
+        return true;
+    QString lista = m_settings.ObrigUltimoSetorAtualizado;
+    if (!grupo.isEmpty()) {
+        sqlSetorAgrup->ParamByName(QStringLiteral("SETOR_AGRUP")).setAsString(grupo);
+        sqlSetorAgrup->Close();
+        sqlSetorAgrup->Open();
+        QStringList membros;
+        for (; !sqlSetorAgrup->Eof(); sqlSetorAgrup->Next())
+            membros << sqlSetorAgrup->Fields(0).AsString();
+        lista = membros.join(QLatin1Char(','));
+    }
+    if (!lista.isEmpty()) {
+        sqlSetoresProduto->ParamByName(QStringLiteral("PROD")).setAsString(produto);
+        sqlSetoresProduto->Close();
+        sqlSetoresProduto->Open();
+        QStringList doProduto;
+        for (; !sqlSetoresProduto->Eof(); sqlSetoresProduto->Next())
+            doProduto << sqlSetoresProduto->Fields(0).AsString();
+        if (!doProduto.isEmpty()) {
+            QStringList filtrada;
+            for (const QString& setor : SepararSetores(lista))
+                if (doProduto.contains(setor))
+                    filtrada << setor;
+            lista = filtrada.join(QLatin1Char(','));
+        }
+    }
+    if (lista.isEmpty())
+        return true;
+
+    QStringList entreAspas;
+    const QString semVirgulaInicial = lista.startsWith(QLatin1Char(',')) ? lista.mid(1) : lista;
+    for (const QString& setor : semVirgulaInicial.split(QLatin1Char(',')))
+        entreAspas << QuotedStr(setor.trimmed());
+    sqlSetorAnterior->SQL() = QStringList{
+        QStringLiteral("select count(*) QTDE_REG from PRODUCAO_SETOR P"),
+        QStringLiteral("left join SETOR S on S.COD_SE = P.SETOR_PS"),
+        QStringLiteral("where P.PROG_PS = :PROG and P.FICHA_PS = :FICHA and ((SUBFICHA_PS=:SUBFICHA) or "
+                       "(SUBFICHA_PS='0000'))"),
+        QStringLiteral("and P.SETOR_PS in (") + entreAspas.join(QLatin1Char(',')) + QLatin1Char(')'),
+    };
+    sqlSetorAnterior->ParamByName(QStringLiteral("PROG")).setAsString(campo(QStringLiteral("PROG_IT")));
+    sqlSetorAnterior->ParamByName(QStringLiteral("FICHA")).setAsString(campo(QStringLiteral("FICHA_IT")));
+    sqlSetorAnterior->ParamByName(QStringLiteral("SUBFICHA"))
+        .setAsString(FormatarSubficha(Caixa(QStringLiteral("TALAO_CX")).AsLargeInt()));
+    sqlSetorAnterior->Close();
+    sqlSetorAnterior->Open();
+    if (sqlSetorAnterior->FieldByName(QStringLiteral("QTDE_REG")).AsLargeInt() > 0)
+        return true;
+    if (!grupo.isEmpty())
+        MostrarErro(QStringLiteral("Obrig. atualiz. de um setor agrup. no Setor ") + grupo + QLatin1Char('.'));
+    else
+        MostrarErro(QStringLiteral("Obrigatório a atualização no Setor ") + lista + QLatin1Char('.'));
+    return false;
+}
+
+// The acceptance stamps: server time, the workstation's hours and minutes,
+// the box's pairs.
+void TScanEngine::aceitar() {
+    m_scan.DataHoraAceite = GetSistema().ServerDateTime();
+    m_scan.HoraAceite = Clock::Now().toString(QStringLiteral("hh:mm:ss")).left(5);
+    m_scan.QtPar = Caixa(QStringLiteral("QTPAR")).AsLargeInt();
+}
+
+void TScanEngine::exibirCaixa() {
+    const QString separador = QStringLiteral(" - ");
+    setDisplay(TDisplay::edPed, campo(QStringLiteral("PEDIDO_CX")) + QLatin1Char('-') + campo(QStringLiteral("ITEMPED_CX")));
+    setDisplay(TDisplay::edVol, campo(QStringLiteral("VOLUME_CX")));
+    setDisplay(TDisplay::edProd, campo(QStringLiteral("PROD_IT")) + separador + campo(QStringLiteral("DESC_PR")));
+    setDisplay(TDisplay::edPadron, campo(QStringLiteral("PADRON_IT")) + separador + campo(QStringLiteral("DESC_PP")));
+    setDisplay(TDisplay::edCli,
+               DisplayFormat::FormatFloat(QStringLiteral("000000"), Caixa(QStringLiteral("CODCLI_PV")).AsFloat()) +
+                   separador + campo(QStringLiteral("NOME_CL")));
+    setDisplay(TDisplay::edPar, DisplayFormat::FormatFloat(QStringLiteral("###,##0"), double(m_scan.QtPar)));
+    setDisplay(TDisplay::edNumeracao, campo(QStringLiteral("NUMERACAO_CX")));
+    setDisplay(TDisplay::edGrade, campo(QStringLiteral("QTPARES_CX")));
+    setDisplay(TDisplay::edProg, campo(QStringLiteral("PROG_IT")));
+    setDisplay(TDisplay::edFicha, campo(QStringLiteral("FICHA_IT")));
+}
+
+// The ticket's pairs read, counting this box, over all its live pairs.
+void TScanEngine::exibirParesFicha() {
+    sqlParesFicha->ParamByName(QStringLiteral("PROG")).setAsString(campo(QStringLiteral("PROG_IT")));
+    sqlParesFicha->ParamByName(QStringLiteral("FICHA")).setAsString(campo(QStringLiteral("FICHA_IT")));
+    sqlParesFicha->Close();
+    sqlParesFicha->Open();
+    qint64 pendentes = 0;
+    qint64 lidos = 0;
+    for (; !sqlParesFicha->Eof(); sqlParesFicha->Next()) {
+        const qint64 qtde = sqlParesFicha->FieldByName(QStringLiteral("QTDE")).AsLargeInt();
+        if (sqlParesFicha->FieldByName(QStringLiteral("STATUS")).AsString() == QLatin1String("P"))
+            pendentes += qtde;
+        else
+            lidos += qtde;
+    }
+    if (pendentes + lidos > 0)
+        setDisplay(TDisplay::edTotParFicha,
+                   QStringLiteral("%1 / %2").arg(lidos + m_scan.QtPar).arg(pendentes + lidos));
+}
+
+void TScanEngine::exibirHistoricoCliente() {
+    sqlHistCliente->ParamByName(QStringLiteral("codigo")).setAsInteger(Caixa(QStringLiteral("CODCLI_PV")).AsInteger());
+    sqlHistCliente->Close();
+    sqlHistCliente->Open();
+    const QString historico = sqlHistCliente->Eof() ? QString() : sqlHistCliente->Fields(0).AsString();
+    if (!historico.isEmpty())
+        Dialogs::MessageBox(historico, QCoreApplication::applicationName(), TMsgIcon::None, mbOK);
+}
+
+// Which way the box goes to the stock: invoiced items not at all, reserved
+// items and ready-delivery orders (or every order, without a ready-delivery
+// type) as a stock movement, the others into the production stock.
+void TScanEngine::despacharEstoque(qint64 codigoCaixa) {
+    auto movimentar = [&] {
+        if (m_stockPaths)
+            m_stockPaths->MovimentarEstoqueCaixa(*this, codigoCaixa);
+    };
+    auto entrarProducao = [&] {
+        if (m_stockPaths)
+            m_stockPaths->EntrarEstoqueProducao(*this, codigoCaixa, campo(QStringLiteral("PEDIDO_CX")),
+                                                campo(QStringLiteral("ITEMPED_CX")));
+    };
+    const bool atualizarEstoque = m_settings.AtualizarEstoque;
+    const bool saidaReservado = m_settings.GerarSaidaEstItemReservado;
+    if (!atualizarEstoque && !saidaReservado) {
+        entrarProducao();
+        return;
+    }
+    const QString situacao = campo(QStringLiteral("SIT_IT"));
+    const QString& prontaEntrega = m_settings.TipoPedEstProntaEntrega;
+    if (situacao == QLatin1String("F"))
+        MostrarErro(QStringLiteral("Pedido Faturado não será baixado no estoque!"));
+    else if (saidaReservado && situacao == QLatin1String("R"))
+        movimentar();
+    else if (atualizarEstoque && prontaEntrega.isEmpty())
+        movimentar();
+    else if (!prontaEntrega.isEmpty() && tipoPedido() == prontaEntrega)
+        movimentar();
+    else
+        entrarProducao();
+}
+
+// ---------------------------------------------------------------- the open box
+
+const TField& TScanEngine::Caixa(const QString& fieldName) {
+    return sqlCaixa->FieldByName(fieldName);
+}
+
+QString TScanEngine::campo(const QString& name) {
+    return SemNulo(Caixa(name).AsString());
+}
+
+QString TScanEngine::UsuarioEstacao() const {
+    const QString& usuario = GetSistema().Usuario();
+    return usuario.isEmpty() ? QStringLiteral("SORVANE") : usuario;
+}

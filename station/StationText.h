@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+
+// Small texts the station composes in more than one place.
+
+// The items of a sector list setting: commas and blanks separate them,
+// empty items are dropped ("04, 05" and "04,05" are both 04 and 05).
+QStringList SepararSetores(const QString& lista);
+
+// The zero date of the ERP's timestamps: 30/12/1899 00:00. A missing date
+// counts as this one.
+const QDateTime& DataZero();
+
+// A cancellation time as the station shows it, "dd/mm hh:mm"; a box
+// without one shows the zero date, 30/12 00:00.
+QString FormatarDataCancelamento(const QDateTime& dataCanc);
+
+// A sub-ticket number as four digits, "0007".
+QString FormatarSubficha(qint64 talao);
+
+// The text, never null: a null text would reach the database as NULL where
+// the station writes and compares empty text.
+QString SemNulo(const QString& text);

@@ -1,0 +1,11 @@
+select CX.CODIGO_CX, CX.PEDIDO_CX, IT.PROD_IT, PV.CODCLI_PV,
+(select DESC_PR from PRODUTO PR where PR.COD_PR = IT.PROD_IT) as DESC_PR, PA.DESC_PP,
+pr.tamanho_pr, PD.FILIAL_EST_PR, PC.DATA_SAIDA_PC
+from CODCXCOLET CX
+left join ITENSPV IT on CX.PEDIDO_CX = IT.PEDIDO_IT and CX.ITEMPED_CX = IT.ITEM_IT
+left join PEDVENDA PV on PV.NUM_PV = IT.PEDIDO_IT
+left join PRODUTO PR on pr.cod_pr = it.prod_it
+left join PADRONIZ_PRODUTO PA on PA.PROD_PP = IT.PROD_IT and PA.PADRONIZ_PP = IT.PADRON_IT
+inner join PRODUCAO AS PD on PD.PROG_PR = IT.PROG_IT and PD.FICHA_PR = IT.FICHA_IT
+right join (select ID from U where (X = 1)) Q on Q.ID = CX.CODIGO_CX
+where CODIGO_CX=:COD

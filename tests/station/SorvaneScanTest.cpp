@@ -1,0 +1,204 @@
+// sorvane-scan on a demo installation: the verdicts the demo promises for
+// its sample barcodes, one JSON line per scan, a database error that ends
+// one scan only, and a start without an installation.
+#include "DemoInstallation.h"
+#include "SQLConnection.h"
+#include "StationLabels.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScanRun {
+    int exitCode = -1;
+    QVector<QJsonObject> scans;
+    QString errors;
+};
+
+ScanRun RunScan(const QString& home, const QStringList& barcodes) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SORVANE_HOME"), home);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(SORVANE_SCAN_PATH), QStringList());
+    process.write((barcodes.join('\n') + '\n').toUtf8());
+    process.closeWriteChannel();
+    ScanRun run;
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            run.scans << QJsonDocument::fromJson(line).object();
+    return run;
+}
+
+// The demo's table of sample barcodes, as sorvane-demo prints it (dates
+// filled in): barcode, promised verdict, what the box is.
+QVector<QStringList> PromisedVerdicts(const DemoInstallation& demo) {
+    QString printed;
+    QTextStream out(&printed);
+    demo.PrintBarcodes(out);
+    QStringList lines = printed.split('\n', Qt::SkipEmptyParts);
+    const QString header = lines.takeFirst();
+    const int verdictAt = header.indexOf(QLatin1String("Verdict"));
+    const int boxAt = header.indexOf(QLatin1String("Box"));
+    QVector<QStringList> rows;
+    for (const QString& line : lines)
+        rows << QStringList{line.left(verdictAt).trimmed(), line.mid(verdictAt, boxAt - verdictAt).trimmed(),
+                            line.mid(boxAt).trimmed()};
+    return rows;
+}
+
+QJsonArray EventsOf(const QJsonObject& scan, const QString& type) {
+    QJsonArray found;
+    for (const QJsonValue& event : scan[QStringLiteral("events")].toArray())
+        if (event[QStringLiteral("type")].toString() == type)
+            found << event;
+    return found;
+}
+
+QStringList VerdictTexts(const QJsonObject& scan) {
+    QStringList texts;
+    for (const QJsonValue& event : scan[QStringLiteral("events")].toArray()) {
+        const QString type = event[QStringLiteral("type")].toString();
+        if (type == QLatin1String("erro") || type == QLatin1String("sucesso"))
+            texts << event[QStringLiteral("text")].toString();
+    }
+    return texts;
+}
+
+class SorvaneScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        demo = std::make_unique<DemoInstallation>(m_dir.filePath(QStringLiteral("demo")));
+        demo->Create();
+    }
+
+    QString DemoDatabase() const { return demo->Folder() + QStringLiteral("/bdados/SORVANE.FDB"); }
+
+    // A change made before sorvane-scan opens the database.
+    void Exec(const QStringList& statements) const {
+        TSQLConnection connection;
+        connection.Params() = QStringList{QStringLiteral("Database=") + DemoDatabase(), QStringLiteral("User_Name=SYSDBA")};
+        for (const QString& sql : statements)
+            connection.ExecuteDirect(sql);
+        connection.Close();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DemoInstallation> demo;
+};
+
+// The three labels whose verdict comes from the box movement in stock
+// ("com entrada em") wait for the stock paths.
+bool NeedsStockPaths(const QStringList& row) {
+    return row[1].contains(QLatin1String("com entrada em"));
+}
+
+TEST_F(SorvaneScan, GivesTheVerdictsTheDemoPromises) {
+    const QVector<QStringList> promised = PromisedVerdicts(*demo);
+    ASSERT_GT(promised.size(), 30);
+    QStringList barcodes;
+    for (const QStringList& row : promised)
+        barcodes << row[0];
+    const ScanRun run = RunScan(demo->Folder(), barcodes);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.scans.size(), promised.size());
+
+    const QStringList successes{QStringLiteral("Etiqueta Atualizada."), QStringLiteral("Pedido Concluído!")};
+    for (int i = 0; i < promised.size(); ++i) {
+        const QStringList& row = promised[i];
+        const QJsonObject& scan = run.scans[i];
+        SCOPED_TRACE(row.join(QLatin1String(" | ")).toStdString());
+        EXPECT_EQ(scan[QStringLiteral("barcode")].toString(), row[0]);
+        EXPECT_TRUE(EventsOf(scan, QStringLiteral("exception")).isEmpty());
+        if (NeedsStockPaths(row))
+            continue;
+        const QStringList verdicts = VerdictTexts(scan);
+        const QJsonArray boxes = EventsOf(scan, QStringLiteral("box"));
+        if (row[1].startsWith(QLatin1String("(no new verdict"))) {
+            EXPECT_TRUE(verdicts.isEmpty());
+            const int alertAt = row[1].indexOf(QLatin1String("alert: "));
+            if (alertAt >= 0) {
+                ASSERT_EQ(boxes.size(), 1);
+                EXPECT_EQ(boxes[0][QStringLiteral("caption")].toString(), QStringLiteral("Alerta"));
+                EXPECT_EQ(boxes[0][QStringLiteral("text")].toString(),
+                          row[1].mid(alertAt + 7).replace(QLatin1String("<CR>"), QLatin1String("\r")));
+            }
+            continue;
+        }
+        ASSERT_FALSE(verdicts.isEmpty());
+        EXPECT_EQ(verdicts.last(), row[1]);
+        const QJsonObject verdict = scan[QStringLiteral("verdict")].toObject();
+        EXPECT_EQ(verdict[QStringLiteral("text")].toString(), row[1]);
+        EXPECT_TRUE(verdict[QStringLiteral("visible")].toBool());
+        EXPECT_EQ(verdict[QStringLiteral("color")].toString(),
+                  successes.contains(row[1]) ? QStringLiteral("#008000") : QStringLiteral("#ff0000"));
+        if (row[2].contains(QLatin1String("(then the alert"))) {
+            EXPECT_EQ(boxes.size(), 1);
+        }
+    }
+}
+
+TEST_F(SorvaneScan, WritesTheStationAfterEveryScan) {
+    const ScanRun run = RunScan(demo->Folder(), {QStringLiteral("412010106"), Label10(4120102)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.scans.size(), 2);
+
+    EXPECT_EQ(run.scans[0][QStringLiteral("edCodBar")].toString(), QStringLiteral("412010106"));
+    const QJsonArray tones = EventsOf(run.scans[0], QStringLiteral("tone"));
+    ASSERT_EQ(tones.size(), 4);
+    EXPECT_EQ(tones[3][QStringLiteral("hz")].toInt(), 1450);
+    EXPECT_EQ(tones[3][QStringLiteral("ms")].toInt(), 250);
+
+    const QJsonObject& accepted = run.scans[1];
+    EXPECT_EQ(accepted[QStringLiteral("edCodBar")].toString(), QString());
+    const QJsonObject display = accepted[QStringLiteral("display")].toObject();
+    EXPECT_EQ(display.size(), 11);
+    EXPECT_EQ(display[QStringLiteral("edPed")].toString(), QStringLiteral("041201-001"));
+    EXPECT_EQ(display[QStringLiteral("edNumeracao")].toString(), QStringLiteral("38 39 40 41 42 43"));
+    EXPECT_EQ(display[QStringLiteral("edTotParFicha")].toString(), QStringLiteral("24 / 24"));
+    const QJsonObject totals = accepted[QStringLiteral("totals")].toObject();
+    EXPECT_EQ(totals[QStringLiteral("ceTotVol")].toInt(), run.scans[0][QStringLiteral("totals")][QStringLiteral("ceTotVol")].toInt() + 1);
+    EXPECT_EQ(totals[QStringLiteral("ceTotPar")].toInt(), run.scans[0][QStringLiteral("totals")][QStringLiteral("ceTotPar")].toInt() + 12);
+}
+
+// A database error ends its scan with an exception event; the next line is
+// scanned as usual. Boxes of the start-up are reported on standard error.
+TEST_F(SorvaneScan, ADatabaseErrorEndsOneScanOnly) {
+    Exec({QStringLiteral("create exception E_FALHA_TESTE 'falha injetada'"),
+          QStringLiteral("create trigger FALHA_TESTE for CODCXCOLET before update as begin "
+                         "if (new.CODIGO_CX = 4120103) then exception E_FALHA_TESTE; end"),
+          QStringLiteral("delete from PARAM where GRUPO_PA = 'PRODUCAO_ESTOQUE' and PARAM_PA = 'FILIAL_ESTOQUE'")});
+    const ScanRun run = RunScan(demo->Folder(), {Label12(4120103), Label10(4120102)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.scans.size(), 2);
+    const QJsonArray exceptions = EventsOf(run.scans[0], QStringLiteral("exception"));
+    ASSERT_EQ(exceptions.size(), 1);
+    EXPECT_TRUE(exceptions[0][QStringLiteral("text")].toString().contains(QLatin1String("falha injetada")));
+    EXPECT_EQ(VerdictTexts(run.scans[1]), QStringList{QStringLiteral("Etiqueta Atualizada.")});
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("A filial do estoque de produção não foi configurada")))
+        << run.errors.toStdString();
+}
+
+TEST(SorvaneScanStart, WithoutAnInstallationItSaysWhyAndStops) {
+    QTemporaryDir empty;
+    const ScanRun run = RunScan(empty.path(), {Label10(4120102)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.scans.isEmpty());
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Banco de dados não configurado no arquivo INI")))
+        << run.errors.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#include "StationFixture.h"
+
+#include "SQLQuery.h"
+#include "SchemaScripts.h"
+#include "Sistema.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString demoDatabaseScript() {
+    return SchemaScripts::Read(QStringLiteral("erp.sql")) + QLatin1Char('\n') +
+           SchemaScripts::Read(QStringLiteral("demo/erp-demo.sql"));
+}
+
+QString parametros(const QString& erp, const QString& access, const QString& codEmpresa) {
+    return QStringLiteral("[Banco]\nBanco=DevartFireBird\nVersaoFirebird=3\n"
+                          "[Paths]\nDB=%1\nACESSO=%2\nUSER=%2\n"
+                          "[CodigoDaEmpresa]\nCodEmpresa=%3\n")
+        .arg(erp, access, codEmpresa);
+}
+
+} // namespace
+
+QStringList TRecordingObserver::Texts() const {
+    QStringList texts;
+    for (const TVerdict& v : verdicts)
+        texts << v.text;
+    return texts;
+}
+
+Station::Station(const QString& codEmpresa, const QString& sorvaneIni)
+    : erp(demoDatabaseScript(), QStringLiteral("erp-demo"))
+    , access(AccessScript(), QStringLiteral("access"))
+    , home(parametros(erp.path(), access.path(), codEmpresa)) {
+    if (!sorvaneIni.isNull())
+        home.write(QStringLiteral("Sorvane.Ini"), sorvaneIni);
+    TSistema& sistema = GetSistema();
+    sistema.CreateConnections();
+    sistema.ConfigureConnections();
+    sistema.CreateDataModules();
+}
+
+Station::~Station() {
+    m_engine.reset();
+    GetSistema().MainConnection().SetTraceHook({});
+}
+
+QString Station::DemoIni() {
+    return SchemaScripts::Read(QStringLiteral("demo/Sorvane.Ini"));
+}
+
+void Station::Exec(const QString& sql) {
+    TSQLQuery q(nullptr, &erp.connection());
+    q.SetSQL(sql);
+    q.ExecSQL();
+}
+
+QVariant Station::Value(const QString& sql) {
+    TSQLQuery q(nullptr, &erp.connection());
+    q.SetSQL(sql);
+    q.Open();
+    return q.Eof() ? QVariant() : q.Fields(0).Value();
+}
+
+void Station::SetParam(const QString& group, const QString& key, const QString& value) {
+    TSQLQuery q(nullptr, &erp.connection());
+    q.SetSQL(QStringLiteral("delete from PARAM where GRUPO_PA = :G and PARAM_PA = :P"));
+    q.ParamByName(QStringLiteral("G")).setAsString(group);
+    q.ParamByName(QStringLiteral("P")).setAsString(key);
+    q.ExecSQL();
+    if (value.isNull())
+        return;
+    q.SetSQL(QStringLiteral("insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values (:G, :P, :V)"));
+    q.ParamByName(QStringLiteral("G")).setAsString(group);
+    q.ParamByName(QStringLiteral("P")).setAsString(key);
+    q.ParamByName(QStringLiteral("V")).setAsString(value);
+    q.ExecSQL();
+}
+
+TScanEngine& Station::Start(std::unique_ptr<IStockPaths> stockPaths) {
+    GetSistema().MainConnection().SetTraceHook([this](const TTraceEvent& event) {
+        if (event.kind == TTraceEvent::Statement)
+            m_statements.append(event);
+    });
+    m_engine = std::make_unique<TScanEngine>(&observer, std::move(stockPaths));
+    EXPECT_TRUE(m_engine->Create());
+    return *m_engine;
+}
+
+void Station::Scan(const QString& barcode) {
+    dialogs.Clear();
+    observer.verdicts.clear();
+    m_statements.clear();
+    m_tonesBefore = tones.Tones().size();
+    m_engine->ProcessarCodigo(barcode);
+}
+
+QVector<TRecordingTonePlayer::Tone> Station::ScanTones() const {
+    return tones.Tones().mid(m_tonesBefore);
+}
+
+QStringList Station::BoxTexts() const {
+    QStringList texts;
+    for (const TDialogRequest& box : dialogs.Shown())
+        texts << box.text;
+    return texts;
+}
+
+QVector<TTraceEvent> Station::StatementsWith(const QString& fragment) const {
+    QVector<TTraceEvent> found;
+    for (const TTraceEvent& event : m_statements)
+        if (event.sql.contains(fragment))
+            found << event;
+    return found;
+}
+
+QVariant TracedParam(const TTraceEvent& event, const QString& name) {
+    for (const auto& param : event.params)
+        if (param.first.compare(name, Qt::CaseInsensitive) == 0)
+            return param.second;
+    return {};
+}
