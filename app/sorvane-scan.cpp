@@ -67,7 +67,8 @@ class TEventRecorder : public IScanObserver, public TDialogResponder, public TTo
 public:
     void VerdictShown(const TVerdict& verdict) override {
         add(TJsonObject()
-                .text("type", verdict.kind == TVerdict::Erro ? QStringLiteral("erro") : QStringLiteral("sucesso"))
+                .text("type",
+                      verdict.kind == TVerdict::Erro ? QStringLiteral("erro") : QStringLiteral("sucesso"))
                 .text("text", verdict.text));
     }
     TDialogAnswer Answer(const TDialogRequest& request) override {
@@ -84,7 +85,10 @@ public:
         return answer;
     }
     void Beep(int frequency, int durationMs) override {
-        add(TJsonObject().text("type", QStringLiteral("tone")).number("hz", frequency).number("ms", durationMs));
+        add(TJsonObject()
+                .text("type", QStringLiteral("tone"))
+                .number("hz", frequency)
+                .number("ms", durationMs));
     }
     void ExceptionRaised(const QString& text) {
         add(TJsonObject().text("type", QStringLiteral("exception")).text("text", text));
@@ -117,8 +121,10 @@ QString scanLine(const QString& barcode, const QString& events, const TScanEngin
                             .boolean("visible", verdict.visible)
                             .str())
         .add("display", display.str())
-        .add("totals",
-             TJsonObject().number("ceTotVol", engine.TotalVolumes()).number("ceTotPar", engine.TotalPares()).str())
+        .add("totals", TJsonObject()
+                           .number("ceTotVol", engine.TotalVolumes())
+                           .number("ceTotPar", engine.TotalPares())
+                           .str())
         .text("edCodBar", engine.CodBar())
         .str();
 }
@@ -150,10 +156,11 @@ int main(int argc, char* argv[]) {
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly);
     if (app.arguments().size() > 1) {
-        writeLine(err, QStringLiteral("usage: sorvane-scan < barcodes\n"
-                                      "Scans each line of standard input at the station of the installation in "
-                                      "SORVANE_HOME\n(or the program's folder) and writes one JSON object per "
-                                      "scan to standard output."));
+        writeLine(err,
+                  QStringLiteral("usage: sorvane-scan < barcodes\n"
+                                 "Scans each line of standard input at the station of the installation in "
+                                 "SORVANE_HOME\n(or the program's folder) and writes one JSON object per "
+                                 "scan to standard output."));
         return 2;
     }
 

@@ -512,6 +512,11 @@ void TSQLConnection::CreateDatabase(const QString& database, const TCreateDataba
     }
 }
 
+void TSQLConnection::ShutdownClient()
+{
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
 void TSQLConnection::DropDatabase() {
     Open();
     d->clearStatements();

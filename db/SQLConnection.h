@@ -97,6 +97,9 @@ public:
     void SetTraceHook(TraceHook hook);
 
     static void CreateDatabase(const QString& database, const TCreateDatabaseOptions& options = {});
+    // Stops the client library's threads and the embedded engine; called once
+    // when the process ends, after every connection is closed.
+    static void ShutdownClient();
     // Drops the database this connection points at (tests clean up with it).
     void DropDatabase();
 

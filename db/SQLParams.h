@@ -22,7 +22,8 @@ public:
 
     void SetValue(const QVariant& value, TFieldType type = TFieldType::ftUnknown);
     void Clear(TFieldType type = TFieldType::ftUnknown); // binds NULL
-    void setAsString(const QString& v) { SetValue(v, TFieldType::ftString); }
+    // Text is never NULL: an empty or null QString binds ''.
+    void setAsString(const QString& v) { SetValue(nonNull(v), TFieldType::ftString); }
     void setAsInteger(int v) { SetValue(v, TFieldType::ftInteger); }
     void setAsLargeInt(qint64 v) { SetValue(v, TFieldType::ftLargeint); }
     void setAsFloat(double v) { SetValue(v, TFieldType::ftFloat); }
@@ -30,7 +31,7 @@ public:
     void setAsDate(const QDate& v) { SetValue(v, TFieldType::ftDate); }
     void setAsTime(const QTime& v) { SetValue(v, TFieldType::ftTime); }
     void setAsDateTime(const QDateTime& v) { SetValue(v, TFieldType::ftDateTime); }
-    void setAsMemo(const QString& v) { SetValue(v, TFieldType::ftMemo); }
+    void setAsMemo(const QString& v) { SetValue(nonNull(v), TFieldType::ftMemo); }
     void setAsBlob(const QByteArray& v) { SetValue(v, TFieldType::ftBlob); }
     void setAsBoolean(bool v) { SetValue(v, TFieldType::ftBoolean); }
 
@@ -41,6 +42,8 @@ public:
     QDateTime AsDateTime() const;
 
 private:
+    static QString nonNull(const QString& v) { return v.isNull() ? QStringLiteral("") : v; }
+
     QString m_name;
     TFieldType m_dataType = TFieldType::ftUnknown;
     QVariant m_value;

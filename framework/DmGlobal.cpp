@@ -4,10 +4,17 @@
 #include "SQLQuery.h"
 #include "SQLStoredProc.h"
 #include "Sistema.h"
+#include "StandardImages.h"
+#include "uKxImageList.h"
 
 TDmGlobal::TDmGlobal(QObject* owner)
-    : QObject(owner), stpGravarLog(new TSQLStoredProc(this)), sqlCampoChavePrimaria(new TSQLQuery(this)) {
+    : QObject(owner)
+    , imPadrao(new TKxImageList(this))
+    , stpGravarLog(new TSQLStoredProc(this))
+    , sqlCampoChavePrimaria(new TSQLQuery(this)) {
     setObjectName(QStringLiteral("DmGlobal"));
+    imPadrao->setObjectName(QStringLiteral("imPadrao"));
+    StandardImages::Fill(*imPadrao, StandardImages::GlobalModuleCount);
     stpGravarLog->setObjectName(QStringLiteral("stpGravarLog"));
     stpGravarLog->SetStoredProcName(QStringLiteral("GRAVALOG"));
     sqlCampoChavePrimaria->setObjectName(QStringLiteral("sqlCampoChavePrimaria"));

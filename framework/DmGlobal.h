@@ -4,12 +4,14 @@
 #include <QStringList>
 
 class TClientDataSet;
+class TKxImageList;
 class TSQLQuery;
 class TSQLStoredProc;
 
 // The ERP's shared data module, component name "DmGlobal". The screen that
-// creates it attaches the main connection with ConnectDataModule. Here it
-// writes the change log of client datasets through its GRAVALOG procedure.
+// creates it attaches the main connection with ConnectDataModule. It holds
+// the 64 standard button images (imPadrao) and writes the change log of
+// client datasets through its GRAVALOG procedure.
 class TDmGlobal : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ public:
     void GravarLog(const QString& chave, const QString& arq, const QString& campo, const QString& vrAnt,
                    const QString& vrAtu);
 
+    TKxImageList* imPadrao;
     TSQLStoredProc* stpGravarLog;
     TSQLQuery* sqlCampoChavePrimaria;
 };

@@ -13,7 +13,8 @@ QStringList ComporTotalDia(TTotalDia total, const TStationSettings& settings) {
     // collections of the products.
     const bool colecaoProgramacao = colecao && QStringLiteral("356").contains(settings.Colecao);
     if (colecao) {
-        sql << QStringLiteral("left join ITENSPV IT on CX.PEDIDO_CX=IT.PEDIDO_IT and CX.ITEMPED_CX=IT.ITEM_IT");
+        sql << QStringLiteral(
+            "left join ITENSPV IT on CX.PEDIDO_CX=IT.PEDIDO_IT and CX.ITEMPED_CX=IT.ITEM_IT");
         sql << (colecaoProgramacao ? QStringLiteral("left join PROGRAMACAO on PROGRAMACAO.NUM_PO=IT.PROG_IT")
                                    : QStringLiteral("left join PRODUTO PR on PR.COD_PR=IT.PROD_IT"));
     }
@@ -21,7 +22,8 @@ QStringList ComporTotalDia(TTotalDia total, const TStationSettings& settings) {
     if (settings.TotalPorEsteira && !settings.Esteira.isEmpty())
         sql << QStringLiteral("and ESTEIRA_CX = ") + QuotedStr(settings.Esteira);
     if (colecao)
-        sql << (colecaoProgramacao ? QStringLiteral("and NOME_PO=:COLEC") : QStringLiteral("and COLECAO_PR=:COLEC"));
+        sql << (colecaoProgramacao ? QStringLiteral("and NOME_PO=:COLEC")
+                                   : QStringLiteral("and COLECAO_PR=:COLEC"));
     if (settings.IsInjetora())
         sql << QStringLiteral("and VOLUME_CX=9999");
     return sql;

@@ -2,7 +2,7 @@
 
 #include "IConnectable.h"
 #include "SQLQuery.h"
-#include "StationText.h"
+#include "StationRoutines.h"
 #include "TextRoutines.h"
 
 namespace {
@@ -23,9 +23,9 @@ QString aspas(const QString& text) {
 
 } // namespace
 
-TDadosValidacao::TDadosValidacao(QString produto, QString setor, QString prog, QString ficha, QString subFicha,
-                                 QString setoresObrigatorios, QString tipoAtualizacao, qint64 codCxColet,
-                                 TSQLConnection* conexao)
+TDadosValidacao::TDadosValidacao(QString produto, QString setor, QString prog, QString ficha,
+                                 QString subFicha, QString setoresObrigatorios, QString tipoAtualizacao,
+                                 qint64 codCxColet, TSQLConnection* conexao)
     : Produto(std::move(produto))
     , SubFicha(std::move(subFicha))
     , Setor(std::move(setor))
@@ -39,61 +39,65 @@ TDadosValidacao::TDadosValidacao(QString produto, QString setor, QString prog, Q
 TdmProducaoValidacao::TdmProducaoValidacao(QObject* owner, TDadosValidacao dados)
     : QObject(owner)
     , m_dados(std::move(dados))
-    , sqlSetores(query("sqlSetores", {QStringLiteral("select COD_SE, NOME_SE, SETORANT_SE, RETORNO_EXTERNO_SE, "),
-                                      QStringLiteral("ORDEM_SE, SETOR_AGRUP_SE, SETOR_SAIDA_EXTERNO_SE,"),
-                                      QStringLiteral("TIPO_ATU_PRODUCAO_SETOR_SE, TIPO_OPERACAO_SE"),
-                                      QStringLiteral("from SETOR"), QStringLiteral("where SEQPROD_SE='S'"),
-                                      QStringLiteral("order by ORDEM_SE")}))
-    , sqlMembrosGrupo(query("sqlMembrosGrupo",
-                            {QStringLiteral("SELECT cod_se FROM SETOR S WHERE S.setor_agrup_se = :SETOR_AGRUP")}))
+    , sqlSetores(CriarConsulta(*this, "sqlSetores",
+                               {QStringLiteral("select COD_SE, NOME_SE, SETORANT_SE, RETORNO_EXTERNO_SE, "),
+                                QStringLiteral("ORDEM_SE, SETOR_AGRUP_SE, SETOR_SAIDA_EXTERNO_SE,"),
+                                QStringLiteral("TIPO_ATU_PRODUCAO_SETOR_SE, TIPO_OPERACAO_SE"),
+                                QStringLiteral("from SETOR"), QStringLiteral("where SEQPROD_SE='S'"),
+                                QStringLiteral("order by ORDEM_SE")}))
+    , sqlMembrosGrupo(
+          CriarConsulta(*this, "sqlMembrosGrupo",
+                        {QStringLiteral("SELECT cod_se FROM SETOR S WHERE S.setor_agrup_se = :SETOR_AGRUP")}))
     , sqlSetoresProdutoFiltro(
-          query("sqlSetoresProdutoFiltro",
-                {QStringLiteral("SELECT PS.CODIGO_SETOR_PS FROM PRODUTO_SETOR PS"),
-                 QStringLiteral("INNER JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
-                 QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PRODUTO AND SE.SEQPROD_SE = 'S'")}))
-    , sqlSetoresProduto(query("sqlSetoresProduto",
-                              {QStringLiteral("SELECT PS.CODIGO_SETOR_PS FROM PRODUTO_SETOR PS"),
-                               QStringLiteral("INNER JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
-                               QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PROD AND SE.SEQPROD_SE = 'S'")}))
-    , sqlFicha(query("sqlFicha", {QStringLiteral("select PROG_PR, FICHA_PR, QTDE_PR"), QStringLiteral("from PRODUCAO"),
-                                  QStringLiteral("where PROG_PR=:PROG"), QStringLiteral("and FICHA_PR=:FICHA")}))
-    , sqlFichaPrincipalBaixada(query(
-          "sqlFichaPrincipalBaixada",
+          CriarConsulta(*this, "sqlSetoresProdutoFiltro",
+                        {QStringLiteral("SELECT PS.CODIGO_SETOR_PS FROM PRODUTO_SETOR PS"),
+                         QStringLiteral("INNER JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
+                         QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PRODUTO AND SE.SEQPROD_SE = 'S'")}))
+    , sqlSetoresProduto(
+          CriarConsulta(*this, "sqlSetoresProduto",
+                        {QStringLiteral("SELECT PS.CODIGO_SETOR_PS FROM PRODUTO_SETOR PS"),
+                         QStringLiteral("INNER JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
+                         QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PROD AND SE.SEQPROD_SE = 'S'")}))
+    , sqlFicha(
+          CriarConsulta(*this, "sqlFicha",
+                        {QStringLiteral("select PROG_PR, FICHA_PR, QTDE_PR"), QStringLiteral("from PRODUCAO"),
+                         QStringLiteral("where PROG_PR=:PROG"), QStringLiteral("and FICHA_PR=:FICHA")}))
+    , sqlFichaPrincipalBaixada(CriarConsulta(
+          *this, "sqlFichaPrincipalBaixada",
           {QStringLiteral("select count(*) as NumReg from producao_setor ps where ps.prog_ps = :prog"),
            QStringLiteral("and ps.ficha_ps = :ficha and ps.setor_ps = :setor and ps.subficha_ps = '0000'")}))
-    , sqlSubfichasBaixadas(query(
-          "sqlSubfichasBaixadas",
+    , sqlSubfichasBaixadas(CriarConsulta(
+          *this, "sqlSubfichasBaixadas",
           {QStringLiteral("select count(*) as NumReg from producao_setor ps where ps.prog_ps = :prog"),
            QStringLiteral("and ps.ficha_ps = :ficha and ps.setor_ps = :setor and ps.subficha_ps <> '0000'")}))
-    , sqlSubficha(query("sqlSubficha", {QStringLiteral("select PROG_PR, FICHA_PR, SUBFICHA_PR, sum(QTDE_PR) as QTDE"),
-                                        QStringLiteral("from SUBPROD"), QStringLiteral("where PROG_PR=:PROG"),
-                                        QStringLiteral("and FICHA_PR=:FICHA"), QStringLiteral("and SUBFICHA_PR=:SUBFICHA"),
-                                        QStringLiteral("group by PROG_PR, FICHA_PR, SUBFICHA_PR")}))
-    , sqlCaixa(query("sqlCaixa",
-                     {QStringLiteral("select CX.PEDIDO_CX, CX.ITEMPED_CX, IT.PROG_IT, IT.FICHA_IT, CX.TALAO_CX, "
-                                     "QTDEPAR_CX, IT.PROD_IT, IT.PADRON_IT,"),
-                      QStringLiteral("       CX.DATA_CANC_CX,"), QStringLiteral("       (select DESC_PR"),
-                      QStringLiteral("        from PRODUTO PR"), QStringLiteral("        where PR.COD_PR = IT.PROD_IT) as DESC_PROD,"),
-                      QStringLiteral("       (select PA.DESC_PP"), QStringLiteral("        from PADRONIZ_PRODUTO PA"),
-                      QStringLiteral("        where PA.PROD_PP = IT.PROD_IT and"),
-                      QStringLiteral("              PA.PADRONIZ_PP = IT.PADRON_IT) as DESC_PAD"),
-                      QStringLiteral("from CODCXCOLET CX"),
-                      QStringLiteral("inner join ITENSPV IT on IT.PEDIDO_IT = CX.PEDIDO_CX and IT.ITEM_IT = CX.ITEMPED_CX"),
-                      QStringLiteral("where CODIGO_CX = :COD   ")}))
-    , sqlSubfichaSetor(query("sqlSubfichaSetor", {}))
-    , sqlFichaSetores(query("sqlFichaSetores", {}))
-    , sqlSetoresAgrupamento(query("sqlSetoresAgrupamento", {QStringLiteral("SELECT COD_SE"), QStringLiteral("FROM SETOR S"),
-                                                            QStringLiteral("WHERE S.SETOR_AGRUP_SE = :SETOR")}))
-    , sqlSetorBaixado(query("sqlSetorBaixado", {})) {
+    , sqlSubficha(
+          CriarConsulta(*this, "sqlSubficha",
+                        {QStringLiteral("select PROG_PR, FICHA_PR, SUBFICHA_PR, sum(QTDE_PR) as QTDE"),
+                         QStringLiteral("from SUBPROD"), QStringLiteral("where PROG_PR=:PROG"),
+                         QStringLiteral("and FICHA_PR=:FICHA"), QStringLiteral("and SUBFICHA_PR=:SUBFICHA"),
+                         QStringLiteral("group by PROG_PR, FICHA_PR, SUBFICHA_PR")}))
+    , sqlCaixa(CriarConsulta(
+          *this, "sqlCaixa",
+          {QStringLiteral("select CX.PEDIDO_CX, CX.ITEMPED_CX, IT.PROG_IT, IT.FICHA_IT, CX.TALAO_CX, "
+                          "QTDEPAR_CX, IT.PROD_IT, IT.PADRON_IT,"),
+           QStringLiteral("       CX.DATA_CANC_CX,"), QStringLiteral("       (select DESC_PR"),
+           QStringLiteral("        from PRODUTO PR"),
+           QStringLiteral("        where PR.COD_PR = IT.PROD_IT) as DESC_PROD,"),
+           QStringLiteral("       (select PA.DESC_PP"), QStringLiteral("        from PADRONIZ_PRODUTO PA"),
+           QStringLiteral("        where PA.PROD_PP = IT.PROD_IT and"),
+           QStringLiteral("              PA.PADRONIZ_PP = IT.PADRON_IT) as DESC_PAD"),
+           QStringLiteral("from CODCXCOLET CX"),
+           QStringLiteral(
+               "inner join ITENSPV IT on IT.PEDIDO_IT = CX.PEDIDO_CX and IT.ITEM_IT = CX.ITEMPED_CX"),
+           QStringLiteral("where CODIGO_CX = :COD   ")}))
+    , sqlSubfichaSetor(CriarConsulta(*this, "sqlSubfichaSetor", {}))
+    , sqlFichaSetores(CriarConsulta(*this, "sqlFichaSetores", {}))
+    , sqlSetoresAgrupamento(CriarConsulta(*this, "sqlSetoresAgrupamento",
+                                          {QStringLiteral("SELECT COD_SE"), QStringLiteral("FROM SETOR S"),
+                                           QStringLiteral("WHERE S.SETOR_AGRUP_SE = :SETOR")}))
+    , sqlSetorBaixado(CriarConsulta(*this, "sqlSetorBaixado", {})) {
     setObjectName(QStringLiteral("dmProducaoValidacao"));
     AttachConnection(*this, m_dados.Conexao);
-}
-
-TSQLQuery* TdmProducaoValidacao::query(const char* name, const QStringList& lines) {
-    auto* q = new TSQLQuery(this);
-    q->setObjectName(QLatin1String(name));
-    q->SQL() = lines;
-    return q;
 }
 
 TRetorno TdmProducaoValidacao::Validar() {
@@ -112,7 +116,7 @@ TRetorno TdmProducaoValidacao::setoresObrigatorios() {
     if (itens.isEmpty())
         return {};
     sqlSetoresProdutoFiltro->ParamByName(QStringLiteral("PRODUTO")).setAsString(m_dados.Produto);
-    const QStringList doProduto = codigos(*sqlSetoresProdutoFiltro);
+    const QStringList doProduto = LerCodigos(*sqlSetoresProdutoFiltro);
     if (!doProduto.isEmpty()) {
         QStringList filtrados;
         for (const QString& item : qAsConst(itens))
@@ -122,14 +126,15 @@ TRetorno TdmProducaoValidacao::setoresObrigatorios() {
     }
     for (const QString& item : qAsConst(itens)) {
         sqlMembrosGrupo->ParamByName(QStringLiteral("SETOR_AGRUP")).setAsString(item);
-        QStringList setores = codigos(*sqlMembrosGrupo);
+        QStringList setores = LerCodigos(*sqlMembrosGrupo);
         if (setores.isEmpty())
             setores << item;
         // Every member of a required group must be through, like every
         // required sector: the first that is not decides.
         for (const QString& setor : qAsConst(setores))
             if (!produtoPassa(setor) || !setorBaixado(setor))
-                return recusa(QStringLiteral("Setor anterior ") + setor + QStringLiteral(" não foi baixado!"));
+                return recusa(QStringLiteral("Setor anterior ") + setor +
+                              QStringLiteral(" não foi baixado!"));
     }
     return {};
 }
@@ -140,7 +145,8 @@ bool TdmProducaoValidacao::setorBaixado(const QString& setor) {
         QStringLiteral("From Producao_Setor"),
         QStringLiteral("Where PROG_PS =") + QuotedStr(m_dados.Prog),
         QStringLiteral("And FICHA_PS = ") + QuotedStr(m_dados.Ficha),
-        QStringLiteral("And ((SUBFICHA_PS = ") + QuotedStr(m_dados.SubFicha) + QStringLiteral(") or (SUBFICHA_PS = '0000'))"),
+        QStringLiteral("And ((SUBFICHA_PS = ") + QuotedStr(m_dados.SubFicha) +
+            QStringLiteral(") or (SUBFICHA_PS = '0000'))"),
         QStringLiteral("And SETOR_PS =  ") + QuotedStr(setor),
     };
     return existe(*sqlSetorBaixado);
@@ -164,7 +170,7 @@ bool TdmProducaoValidacao::produtoPassa(const QString& setor) {
 const QStringList& TdmProducaoValidacao::setoresDoProduto() {
     if (!m_setoresDoProdutoLidos) {
         sqlSetoresProduto->ParamByName(QStringLiteral("PROD")).setAsString(m_dados.Produto);
-        m_setoresDoProduto = codigos(*sqlSetoresProduto);
+        m_setoresDoProduto = LerCodigos(*sqlSetoresProduto);
         m_setoresDoProdutoLidos = true;
     }
     return m_setoresDoProduto;
@@ -234,9 +240,10 @@ TRetorno TdmProducaoValidacao::caixa() {
     if (sqlCaixa->FieldByName(QStringLiteral("TALAO_CX")).AsString().trimmed().isEmpty())
         return recusa(QStringLiteral("Talão inválido ou não gerado."));
     if (sqlCaixa->FieldByName(QStringLiteral("PEDIDO_CX")).AsString().trimmed().isEmpty())
-        return recusa(QStringLiteral("Cx Colet. CANCELADA em ") +
-                      FormatarDataCancelamento(sqlCaixa->FieldByName(QStringLiteral("DATA_CANC_CX")).AsDateTime()) +
-                      QLatin1Char('.'));
+        return recusa(
+            QStringLiteral("Cx Colet. CANCELADA em ") +
+            FormatarDataCancelamento(sqlCaixa->FieldByName(QStringLiteral("DATA_CANC_CX")).AsDateTime()) +
+            QLatin1Char('.'));
 
     const QStringList linhas{
         QStringLiteral("select * from PRODUCAO_SETOR p where p.PROG_PS = :PROG"),
@@ -253,7 +260,8 @@ TRetorno TdmProducaoValidacao::caixa() {
     };
     if (subfichaNoSetor(QStringLiteral(
             "and ((p.ID_SUBPROD_PS = 0) or (p.ID_SUBPROD_PS is null)) and ((p.CODCXCOLET_PS = 0) or "
-            "(p.CODCXCOLET_PS is null)) and ((p.SUBPROD_MPRIMA_ID_PS = 0) or (p.SUBPROD_MPRIMA_ID_PS is null))")))
+            "(p.CODCXCOLET_PS is null)) and ((p.SUBPROD_MPRIMA_ID_PS = 0) or (p.SUBPROD_MPRIMA_ID_PS is "
+            "null))")))
         return recusa(QStringLiteral("SubFicha Principal já baixada."));
     if (subfichaNoSetor(QStringLiteral("and ((p.CODCXCOLET_PS = :CODCXCOLET) or (p.ID_SUBPROD_PS > 0) or "
                                        "(p.SUBPROD_MPRIMA_ID_PS > 0))")))
@@ -288,7 +296,8 @@ TRetorno TdmProducaoValidacao::agrupamento() {
     }
 
     sqlSetoresAgrupamento->ParamByName(kSetor).setAsString(m_dados.Setor);
-    for (const QString& membro : codigos(*sqlSetoresAgrupamento))
+    const QStringList membros = LerCodigos(*sqlSetoresAgrupamento);
+    for (const QString& membro : membros)
         if (setoresBaixados.contains(membro))
             return recusa(QStringLiteral("Ficha atualizada no setor ") + aspas(membro) +
                           QStringLiteral(" desse Agrupamento"));
@@ -304,16 +313,6 @@ TRetorno TdmProducaoValidacao::agrupamento() {
 }
 
 // ---------------------------------------------------------------- reading
-
-// The first column of every row: sector codes.
-QStringList TdmProducaoValidacao::codigos(TSQLQuery& q) {
-    q.Close();
-    q.Open();
-    QStringList setores;
-    for (; !q.Eof(); q.Next())
-        setores << q.Fields(0).AsString();
-    return setores;
-}
 
 bool TdmProducaoValidacao::existe(TSQLQuery& q) {
     q.Close();

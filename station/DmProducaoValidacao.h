@@ -59,11 +59,9 @@ private:
     bool setorBaixado(const QString& setor);
     bool produtoPassa(const QString& setor);
     const QStringList& setoresDoProduto();
-    QStringList codigos(TSQLQuery& query);
     void carregarSetores();
     bool existe(TSQLQuery& query);
     int contar(TSQLQuery& query);
-    TSQLQuery* query(const char* name, const QStringList& lines);
 
     TDadosValidacao m_dados;
     QHash<QString, TSetor> m_setores;

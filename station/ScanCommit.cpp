@@ -8,7 +8,7 @@
 #include "SQLStoredProc.h"
 #include "ScanEngine.h"
 #include "Sistema.h"
-#include "StationText.h"
+#include "StationRoutines.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ const QString kFichaInteira = QStringLiteral("0000");
 // ---------------------------------------------------------------- production sector
 
 bool TScanEngine::AtualizarProducaoSetor(qint64 codigoCaixa, qint64 talao, const QString& prog,
-                                         const QString& ficha, const QString& produto, const QDateTime& dtAtualiz) {
+                                         const QString& ficha, const QString& produto,
+                                         const QDateTime& dtAtualiz) {
     // A box tracked in stock one by one that comes back was booked already.
     if (m_settings.ProdEstoqueMovCxColet && dtAtualiz.isValid() && dtAtualiz > DataZero())
         return true;
@@ -35,9 +36,10 @@ bool TScanEngine::AtualizarProducaoSetor(qint64 codigoCaixa, qint64 talao, const
     const QString subficha = m_scan.DezDigitos && talao > 0 ? FormatarSubficha(talao) : kFichaInteira;
     const QString tipo = m_scan.DezDigitos ? QStringLiteral("T") : QStringLiteral("F");
     {
-        TdmProducaoValidacao validacao(this, TDadosValidacao(produto, m_settings.SetorAtuProducaoSetor, prog, ficha,
-                                                             subficha, m_settings.ObrigUltimoSetorAtualizado, tipo,
-                                                             codigoCaixa, &sistema.MainConnection()));
+        TdmProducaoValidacao validacao(this,
+                                       TDadosValidacao(produto, m_settings.SetorAtuProducaoSetor, prog, ficha,
+                                                       subficha, m_settings.ObrigUltimoSetorAtualizado, tipo,
+                                                       codigoCaixa, &sistema.MainConnection()));
         const TRetorno retorno = validacao.Validar();
         if (!retorno.Aceito) {
             MostrarErro(retorno.Mensagem);
@@ -52,8 +54,8 @@ bool TScanEngine::AtualizarProducaoSetor(qint64 codigoCaixa, qint64 talao, const
 
 // Creates or adds to the row of the ticket (or sub-ticket) on the station's
 // sector, logs the change, then applies it.
-void TScanEngine::gravarProducaoSetor(qint64 codigoCaixa, qint64 talao, const QString& prog, const QString& ficha,
-                                      const QString& subficha, const QString& tipo) {
+void TScanEngine::gravarProducaoSetor(qint64 codigoCaixa, qint64 talao, const QString& prog,
+                                      const QString& ficha, const QString& subficha, const QString& tipo) {
     const QString& setor = m_settings.SetorAtuProducaoSetor;
     TClientDataSet& cds = *cdsProducaoSetor;
     // A scan that broke off leaves its change unapplied: it goes here.
@@ -85,13 +87,12 @@ void TScanEngine::gravarProducaoSetor(qint64 codigoCaixa, qint64 talao, const QS
     // Rows as the global data module logs them: texts cut to the change
     // log's widths, the context's user. PRODUCAO_SETOR has its key fields
     // in the change log's own list, so the primary-key query never runs.
-    TLogAlteracoes(*sqlCampoChavePrimaria,
-                   [this](const QString& chave, const QString& arq, const QString& campo, const QString& vrAnt,
-                          const QString& vrAtu) {
-                       gravarLog(chave.left(30), arq.left(25), campo.left(30), SemNulo(GetSistema().Usuario().left(20)),
-                                 vrAnt.left(100), vrAtu.left(100));
-                   })
-        .GravarLogAlteracoes(QStringLiteral("PRODUCAO_SETOR"), cds);
+    TLogAlteracoes(*sqlCampoChavePrimaria, [this](const QString& chave, const QString& arq,
+                                                  const QString& campo, const QString& vrAnt,
+                                                  const QString& vrAtu) {
+        gravarLog(chave.left(30), arq.left(25), campo.left(30), SemNulo(GetSistema().Usuario().left(20)),
+                  vrAnt.left(100), vrAtu.left(100));
+    }).GravarLogAlteracoes(QStringLiteral("PRODUCAO_SETOR"), cds);
     cds.ApplyUpdates(0);
 }
 
@@ -114,7 +115,8 @@ void TScanEngine::AtualizarCaixa() {
 void TScanEngine::concluirPedido() {
     if (!m_settings.ExibirMsgPedidoConcluido && GetSistema().CodEmpresa() != QLatin1String("NURSA"))
         return;
-    sqlItensNaoConcluidos->ParamByName(QStringLiteral("pedido")).setAsString(campo(QStringLiteral("PEDIDO_CX")));
+    sqlItensNaoConcluidos->ParamByName(QStringLiteral("pedido"))
+        .setAsString(campo(QStringLiteral("PEDIDO_CX")));
     sqlItensNaoConcluidos->Close();
     sqlItensNaoConcluidos->Open();
     if (sqlItensNaoConcluidos->FieldByName(QStringLiteral("NumReg")).AsLargeInt() == 0)
@@ -149,7 +151,8 @@ void TScanEngine::BaixarCaixasUnitarias() {
     if (ItemPossuiCaixasPendentes(pedido, item))
         return;
     sqlBaixaCaixasUnit->ParamByName(QStringLiteral("ESTEIRA")).setAsString(SemNulo(m_settings.Esteira));
-    sqlBaixaCaixasUnit->ParamByName(QStringLiteral("SETOR")).setAsString(SemNulo(m_settings.SetorAtuProducaoSetor));
+    sqlBaixaCaixasUnit->ParamByName(QStringLiteral("SETOR"))
+        .setAsString(SemNulo(m_settings.SetorAtuProducaoSetor));
     sqlBaixaCaixasUnit->ParamByName(QStringLiteral("FUNCIONARIO")).setAsString(QStringLiteral("CXC"));
     sqlBaixaCaixasUnit->ParamByName(QStringLiteral("PEDIDO")).setAsString(pedido);
     sqlBaixaCaixasUnit->ParamByName(QStringLiteral("ITEM")).setAsString(item);
@@ -169,8 +172,9 @@ void TScanEngine::AlterarSituacaoItem(const QString& tipo, const QString& situac
     sqlSituacaoItem->ParamByName(kPed).setAsString(campo(QStringLiteral("PEDIDO_CX")));
     sqlSituacaoItem->ParamByName(kItem).setAsString(campo(QStringLiteral("ITEMPED_CX")));
     sqlSituacaoItem->ExecSQL();
-    gravarLogItem(situacaoAnterior + (entrada ? QStringLiteral(" - ENTRADA ESTOQUE AUTOMÁTICO PELA ATUALIZAÇÃO CX COLETIVA")
-                                              : QStringLiteral(" - SAIDA ESTOQUE AUTOMÁTICO PELA ATUALIZAÇÃO CX COLETIVA")),
+    gravarLogItem(situacaoAnterior +
+                      (entrada ? QStringLiteral(" - ENTRADA ESTOQUE AUTOMÁTICO PELA ATUALIZAÇÃO CX COLETIVA")
+                               : QStringLiteral(" - SAIDA ESTOQUE AUTOMÁTICO PELA ATUALIZAÇÃO CX COLETIVA")),
                   situacao);
 }
 
@@ -183,8 +187,8 @@ void TScanEngine::gravarLogItem(const QString& vrAnt, const QString& vrAtu) {
               QStringLiteral("ITENSPV"), QStringLiteral("SIT_IT"), UsuarioEstacao(), vrAnt, vrAtu);
 }
 
-void TScanEngine::gravarLog(const QString& chave, const QString& arq, const QString& campo, const QString& usuario,
-                            const QString& vrAnt, const QString& vrAtu) {
+void TScanEngine::gravarLog(const QString& chave, const QString& arq, const QString& campo,
+                            const QString& usuario, const QString& vrAnt, const QString& vrAtu) {
     const QDateTime data = GetSistema().ServerDateTime();
     stpGravaLog->ParamByName(QStringLiteral("CHAVE")).setAsString(chave);
     stpGravaLog->ParamByName(QStringLiteral("ARQ")).setAsString(arq);

@@ -13,7 +13,7 @@
 #include "SQLQuery.h"
 #include "SQLStoredProc.h"
 #include "Sistema.h"
-#include "StationText.h"
+#include "StationRoutines.h"
 #include "TextRoutines.h"
 #include "TonePlayer.h"
 
@@ -26,22 +26,28 @@ const QColor kVerde(0, 128, 0);
 
 // The box look-up; composed once at start-up and dumped with its joins pruned.
 const QStringList kConsultaCaixa{
-    QStringLiteral("select CX.CODIGO_CX, CX.PEDIDO_CX, CX.ITEMPED_CX, CX.VOLUME_CX, CX.DTATUALIZ_CX, IT.PROD_IT, "
-                   "IT.PADRON_IT, PV.CODCLI_PV,CX.DATA_CANC_CX, IT.SIT_IT, CX.DTGERA_CX,"),
-    QStringLiteral("(select DESC_PR from PRODUTO PR where PR.COD_PR = IT.PROD_IT) as DESC_PR, PA.DESC_PP, CX.TALAO_CX, "
-                   "IT.PROG_IT, IT.FICHA_IT,"),
-    QStringLiteral("(select NOME_CL from CLIENTE CL where CL.COD_CL = PV.CODCLI_PV) as NOME_CL, PV.FILIAL_PV,"),
-    QStringLiteral("(CX.qtdepar_cx) AS QTPAR, pr.tamanho_pr, cx.numeracao_cx, cx.qtpares_cx, it.prog_it, it.ficha_it, "
-                   "it.marca_it, it.CODESTOQUE_IT, it.preco_it, PD.FILIAL_EST_PR,"),
+    QStringLiteral(
+        "select CX.CODIGO_CX, CX.PEDIDO_CX, CX.ITEMPED_CX, CX.VOLUME_CX, CX.DTATUALIZ_CX, IT.PROD_IT, "
+        "IT.PADRON_IT, PV.CODCLI_PV,CX.DATA_CANC_CX, IT.SIT_IT, CX.DTGERA_CX,"),
+    QStringLiteral(
+        "(select DESC_PR from PRODUTO PR where PR.COD_PR = IT.PROD_IT) as DESC_PR, PA.DESC_PP, CX.TALAO_CX, "
+        "IT.PROG_IT, IT.FICHA_IT,"),
+    QStringLiteral(
+        "(select NOME_CL from CLIENTE CL where CL.COD_CL = PV.CODCLI_PV) as NOME_CL, PV.FILIAL_PV,"),
+    QStringLiteral(
+        "(CX.qtdepar_cx) AS QTPAR, pr.tamanho_pr, cx.numeracao_cx, cx.qtpares_cx, it.prog_it, it.ficha_it, "
+        "it.marca_it, it.CODESTOQUE_IT, it.preco_it, PD.FILIAL_EST_PR,"),
     QStringLiteral("PC.CODIGO_PROD_ESTOQUE_MOV_PC, PC.DATA_SAIDA_PC, PC.DATA_ENTRADA_PC"),
     QStringLiteral("from CODCXCOLET CX"),
     QStringLiteral("left join ITENSPV IT on CX.PEDIDO_CX = IT.PEDIDO_IT and CX.ITEMPED_CX = IT.ITEM_IT"),
     QStringLiteral("left join PEDVENDA PV on PV.NUM_PV = IT.PEDIDO_IT"),
     QStringLiteral("left join PRODUTO PR on pr.cod_pr = it.prod_it"),
-    QStringLiteral("left join PADRONIZ_PRODUTO PA on PA.PROD_PP = IT.PROD_IT and PA.PADRONIZ_PP = IT.PADRON_IT"),
+    QStringLiteral(
+        "left join PADRONIZ_PRODUTO PA on PA.PROD_PP = IT.PROD_IT and PA.PADRONIZ_PP = IT.PADRON_IT"),
     QStringLiteral("left join PRODUCAO PD on PD.PROG_PR = IT.PROG_IT and PD.FICHA_PR = IT.FICHA_IT "),
-    QStringLiteral("left join PROD_ESTOQUE_MOV_CXCOL PC on PC.CODIGO_CODCXCOLET_PC = CX.CODIGO_CX and DATA_SAIDA_PC "
-                   "is null and CODIGO_PROD_ESTOQUE_MOV_SAI_PC is null"),
+    QStringLiteral(
+        "left join PROD_ESTOQUE_MOV_CXCOL PC on PC.CODIGO_CODCXCOLET_PC = CX.CODIGO_CX and DATA_SAIDA_PC "
+        "is null and CODIGO_PROD_ESTOQUE_MOV_SAI_PC is null"),
     QStringLiteral("where CODIGO_CX=:COD"),
 };
 
@@ -50,9 +56,9 @@ const QString kPedido = QStringLiteral("pedido");
 } // namespace
 
 const char* TDisplay::Name(Field field) {
-    static const char* const names[FieldCount] = {"edPed",  "edVol",   "edProd",        "edPadron",
-                                                  "edCli",  "edProg",  "edFicha",       "edTotParFicha",
-                                                  "edPar",  "edNumeracao", "edGrade"};
+    static const char* const names[FieldCount] = {"edPed", "edVol",       "edProd",  "edPadron",
+                                                  "edCli", "edProg",      "edFicha", "edTotParFicha",
+                                                  "edPar", "edNumeracao", "edGrade"};
     return names[field];
 }
 
@@ -61,56 +67,69 @@ TScanEngine::TScanEngine(IScanObserver* observer, std::unique_ptr<IStockPaths> s
     , m_observer(observer)
     , m_stockPaths(std::move(stockPaths))
     , cdsSetor(new TClientDataSet(this))
-    , sqlCaixa(query("sqlCaixa"))
-    , sqlTotal(query("sqlTotal"))
-    , sqlCaixasPendentesPedido(query("sqlCaixasPendentesPedido",
-                                     {QStringLiteral("select count(*) NumReg from codcxcolet c"),
-                                      QStringLiteral("where c.pedido_cx = :pedido and c.dtatualiz_cx is null")}))
-    , sqlTipoPedido(query("sqlTipoPedido", {QStringLiteral("select p.tipo_pv from pedvenda p where p.num_pv = :pedido")}))
-    , sqlSetorAgrup(query("sqlSetorAgrup", {QStringLiteral("SELECT COD_SE FROM SETOR WHERE SETOR_AGRUP_SE = :SETOR_AGRUP")}))
-    , sqlSetoresProduto(query("sqlSetoresProduto", {QStringLiteral("SELECT PS.CODIGO_SETOR_PS "),
-                                                    QStringLiteral("FROM PRODUTO_SETOR PS"),
-                                                    QStringLiteral("LEFT JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
-                                                    QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PROD"),
-                                                    QStringLiteral("AND SE.SEQPROD_SE = 'S'")}))
-    , sqlSetorAnterior(query("sqlSetorAnterior"))
-    , sqlParesFicha(query(
-          "sqlParesFicha",
+    , sqlCaixa(CriarConsulta(*this, "sqlCaixa"))
+    , sqlTotal(CriarConsulta(*this, "sqlTotal"))
+    , sqlCaixasPendentesPedido(
+          CriarConsulta(*this, "sqlCaixasPendentesPedido",
+                        {QStringLiteral("select count(*) NumReg from codcxcolet c"),
+                         QStringLiteral("where c.pedido_cx = :pedido and c.dtatualiz_cx is null")}))
+    , sqlTipoPedido(
+          CriarConsulta(*this, "sqlTipoPedido",
+                        {QStringLiteral("select p.tipo_pv from pedvenda p where p.num_pv = :pedido")}))
+    , sqlSetorAgrup(
+          CriarConsulta(*this, "sqlSetorAgrup",
+                        {QStringLiteral("SELECT COD_SE FROM SETOR WHERE SETOR_AGRUP_SE = :SETOR_AGRUP")}))
+    , sqlSetoresProduto(CriarConsulta(
+          *this, "sqlSetoresProduto",
+          {QStringLiteral("SELECT PS.CODIGO_SETOR_PS "), QStringLiteral("FROM PRODUTO_SETOR PS"),
+           QStringLiteral("LEFT JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
+           QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PROD"), QStringLiteral("AND SE.SEQPROD_SE = 'S'")}))
+    , sqlSetorAnterior(CriarConsulta(*this, "sqlSetorAnterior"))
+    , sqlParesFicha(CriarConsulta(
+          *this, "sqlParesFicha",
           {QStringLiteral("SELECT STATUS, SUM(QTDEPAR_CX) AS QTDE"),
-           QStringLiteral("FROM (SELECT CASE WHEN (CX.DTATUALIZ_CX IS NULL) THEN 'P' ELSE 'B' END AS STATUS, "
-                          "CX.QTDEPAR_CX FROM CODCXCOLET CX INNER JOIN ITENSPV IT ON IT.PEDIDO_IT = CX.PEDIDO_CX AND "
-                          "IT.ITEM_IT = CX.ITEMPED_CX WHERE IT.PROG_IT = :PROG AND IT.FICHA_IT = :FICHA AND "
-                          "CX.DATA_CANC_CX IS NULL)"),
+           QStringLiteral(
+               "FROM (SELECT CASE WHEN (CX.DTATUALIZ_CX IS NULL) THEN 'P' ELSE 'B' END AS STATUS, "
+               "CX.QTDEPAR_CX FROM CODCXCOLET CX INNER JOIN ITENSPV IT ON IT.PEDIDO_IT = CX.PEDIDO_CX AND "
+               "IT.ITEM_IT = CX.ITEMPED_CX WHERE IT.PROG_IT = :PROG AND IT.FICHA_IT = :FICHA AND "
+               "CX.DATA_CANC_CX IS NULL)"),
            QStringLiteral("GROUP BY 1")}))
-    , sqlHistCliente(query("sqlHistCliente", {QStringLiteral("select c.hist_cl from cliente c where c.cod_cl = :codigo")}))
-    , sqlAtuCod(query("sqlAtuCod",
-                      {QStringLiteral("update CODCXCOLET"),
-                       QStringLiteral("set DTATUALIZ_CX=cast( 'NOW' as TIMESTAMP), USUARIO_CX=:USUARIO, ESTEIRA_CX=:ESTEIRA"),
-                       QStringLiteral("where CODIGO_CX=:COD")}))
-    , sqlItensNaoConcluidos(query("sqlItensNaoConcluidos",
-                                  {QStringLiteral("select count(*) as NumReg from itenspv i where i.pedido_it = :pedido"),
-                                   QStringLiteral("and i.sit_it not in ('L', 'C')")}))
-    , sqlCaixasPendentesItem(query("sqlCaixasPendentesItem",
-                                   {QStringLiteral("select count(*) as QTDE"), QStringLiteral("from codcxcolet c"),
-                                    QStringLiteral("where c.pedido_cx = :ped and c.itemped_cx = :item"),
-                                    QStringLiteral("and c.dtatualiz_cx is null")}))
-    , sqlLiberaItem(query("sqlLiberaItem", {QStringLiteral("update itenspv i set i.sit_it = :sit"),
-                                            QStringLiteral("where i.pedido_it = :ped and i.item_it = :item")}))
-    , sqlSituacaoItem(query("sqlSituacaoItem"))
-    , sqlBaixaCaixasUnit(query(
-          "sqlBaixaCaixasUnit",
+    , sqlHistCliente(
+          CriarConsulta(*this, "sqlHistCliente",
+                        {QStringLiteral("select c.hist_cl from cliente c where c.cod_cl = :codigo")}))
+    , sqlAtuCod(CriarConsulta(
+          *this, "sqlAtuCod",
+          {QStringLiteral("update CODCXCOLET"),
+           QStringLiteral(
+               "set DTATUALIZ_CX=cast( 'NOW' as TIMESTAMP), USUARIO_CX=:USUARIO, ESTEIRA_CX=:ESTEIRA"),
+           QStringLiteral("where CODIGO_CX=:COD")}))
+    , sqlItensNaoConcluidos(CriarConsulta(
+          *this, "sqlItensNaoConcluidos",
+          {QStringLiteral("select count(*) as NumReg from itenspv i where i.pedido_it = :pedido"),
+           QStringLiteral("and i.sit_it not in ('L', 'C')")}))
+    , sqlCaixasPendentesItem(
+          CriarConsulta(*this, "sqlCaixasPendentesItem",
+                        {QStringLiteral("select count(*) as QTDE"), QStringLiteral("from codcxcolet c"),
+                         QStringLiteral("where c.pedido_cx = :ped and c.itemped_cx = :item"),
+                         QStringLiteral("and c.dtatualiz_cx is null")}))
+    , sqlLiberaItem(CriarConsulta(*this, "sqlLiberaItem",
+                                  {QStringLiteral("update itenspv i set i.sit_it = :sit"),
+                                   QStringLiteral("where i.pedido_it = :ped and i.item_it = :item")}))
+    , sqlSituacaoItem(CriarConsulta(*this, "sqlSituacaoItem"))
+    , sqlBaixaCaixasUnit(CriarConsulta(
+          *this, "sqlBaixaCaixasUnit",
           {QStringLiteral("UPDATE CODCXUNIT C"),
            QStringLiteral("SET DTBAIXA_CX=CAST('NOW' AS TIMESTAMP), ESTEIRA_CX=:ESTEIRA, SETOR_CX = :SETOR, "
                           "FUNCIONARIO_CX = :FUNCIONARIO"),
            QStringLiteral("WHERE C.PEDIDO_CX = :PEDIDO AND C.ITEM_CX = :ITEM AND C.DTBAIXA_CX IS NULL")}))
-    , sqlProducaoSetor(query("sqlProducaoSetor", {QStringLiteral("select * "), QStringLiteral("from PRODUCAO_SETOR"),
-                                                  QStringLiteral("WHERE"), QStringLiteral("PROG_PS=:PROG and"),
-                                                  QStringLiteral("FICHA_PS=:FICHA and"),
-                                                  QStringLiteral("SUBFICHA_PS=:SUBFICHA and"),
-                                                  QStringLiteral("SETOR_PS=:SETOR")}))
+    , sqlProducaoSetor(CriarConsulta(
+          *this, "sqlProducaoSetor",
+          {QStringLiteral("select * "), QStringLiteral("from PRODUCAO_SETOR"), QStringLiteral("WHERE"),
+           QStringLiteral("PROG_PS=:PROG and"), QStringLiteral("FICHA_PS=:FICHA and"),
+           QStringLiteral("SUBFICHA_PS=:SUBFICHA and"), QStringLiteral("SETOR_PS=:SETOR")}))
     , dspProducaoSetor(new TDataSetProvider(this))
     , cdsProducaoSetor(new TClientDataSet(this))
-    , sqlCampoChavePrimaria(query("sqlCampoChavePrimaria"))
+    , sqlCampoChavePrimaria(CriarConsulta(*this, "sqlCampoChavePrimaria"))
     , stpGravaLog(new TSQLStoredProc(this)) {
     cdsSetor->setObjectName(QStringLiteral("cdsSetor"));
     dspProducaoSetor->setObjectName(QStringLiteral("dspProducaoSetor"));
@@ -123,13 +142,6 @@ TScanEngine::TScanEngine(IScanObserver* observer, std::unique_ptr<IStockPaths> s
 }
 
 TScanEngine::~TScanEngine() = default;
-
-TSQLQuery* TScanEngine::query(const char* name, const QStringList& lines) {
-    auto* q = new TSQLQuery(this);
-    q->setObjectName(QLatin1String(name));
-    q->SQL() = lines;
-    return q;
-}
 
 // ---------------------------------------------------------------- start-up
 
@@ -146,7 +158,8 @@ bool TScanEngine::Create() {
     sistema.ConnectForm(*this);
     sqlCaixa->SQL() = kConsultaCaixa;
     sistema.DumpQuerySql(*sqlCaixa);
-    sistema.LoadClientDataSet(*cdsSetor, QStringLiteral("select COD_SE, TIPO_OPERACAO_SE from SETOR order by COD_SE"));
+    sistema.LoadClientDataSet(*cdsSetor,
+                              QStringLiteral("select COD_SE, TIPO_OPERACAO_SE from SETOR order by COD_SE"));
     AtualizarTotais();
     mostrarLabels();
     return true;
@@ -254,10 +267,10 @@ void TScanEngine::ProcessarCodigo(const QString& codBar) {
         return;
     }
     if (!m_settings.SetorAtuProducaoSetor.isEmpty() &&
-        !AtualizarProducaoSetor(Caixa(QStringLiteral("CODIGO_CX")).AsLargeInt(),
-                                Caixa(QStringLiteral("TALAO_CX")).AsLargeInt(), campo(QStringLiteral("PROG_IT")),
-                                campo(QStringLiteral("FICHA_IT")), campo(QStringLiteral("PROD_IT")),
-                                Caixa(QStringLiteral("DTATUALIZ_CX")).AsDateTime()))
+        !AtualizarProducaoSetor(
+            Caixa(QStringLiteral("CODIGO_CX")).AsLargeInt(), Caixa(QStringLiteral("TALAO_CX")).AsLargeInt(),
+            campo(QStringLiteral("PROG_IT")), campo(QStringLiteral("FICHA_IT")),
+            campo(QStringLiteral("PROD_IT")), Caixa(QStringLiteral("DTATUALIZ_CX")).AsDateTime()))
         return;
     exibirCaixa();
     if (m_settings.ExibirTotParFicha)
@@ -380,20 +393,11 @@ bool TScanEngine::ValidarSetorObrigatorio(const QString& produto) {
     QString lista = m_settings.ObrigUltimoSetorAtualizado;
     if (!grupo.isEmpty()) {
         sqlSetorAgrup->ParamByName(QStringLiteral("SETOR_AGRUP")).setAsString(grupo);
-        sqlSetorAgrup->Close();
-        sqlSetorAgrup->Open();
-        QStringList membros;
-        for (; !sqlSetorAgrup->Eof(); sqlSetorAgrup->Next())
-            membros << sqlSetorAgrup->Fields(0).AsString();
-        lista = membros.join(QLatin1Char(','));
+        lista = LerCodigos(*sqlSetorAgrup).join(QLatin1Char(','));
     }
     if (!lista.isEmpty()) {
         sqlSetoresProduto->ParamByName(QStringLiteral("PROD")).setAsString(produto);
-        sqlSetoresProduto->Close();
-        sqlSetoresProduto->Open();
-        QStringList doProduto;
-        for (; !sqlSetoresProduto->Eof(); sqlSetoresProduto->Next())
-            doProduto << sqlSetoresProduto->Fields(0).AsString();
+        const QStringList doProduto = LerCodigos(*sqlSetoresProduto);
         if (!doProduto.isEmpty()) {
             QStringList filtrada;
             for (const QString& setor : SepararSetores(lista))
@@ -425,7 +429,8 @@ bool TScanEngine::ValidarSetorObrigatorio(const QString& produto) {
     if (sqlSetorAnterior->FieldByName(QStringLiteral("QTDE_REG")).AsLargeInt() > 0)
         return true;
     if (!grupo.isEmpty())
-        MostrarErro(QStringLiteral("Obrig. atualiz. de um setor agrup. no Setor ") + grupo + QLatin1Char('.'));
+        MostrarErro(QStringLiteral("Obrig. atualiz. de um setor agrup. no Setor ") + grupo +
+                    QLatin1Char('.'));
     else
         MostrarErro(QStringLiteral("Obrigatório a atualização no Setor ") + lista + QLatin1Char('.'));
     return false;
@@ -441,13 +446,16 @@ void TScanEngine::aceitar() {
 
 void TScanEngine::exibirCaixa() {
     const QString separador = QStringLiteral(" - ");
-    setDisplay(TDisplay::edPed, campo(QStringLiteral("PEDIDO_CX")) + QLatin1Char('-') + campo(QStringLiteral("ITEMPED_CX")));
+    setDisplay(TDisplay::edPed,
+               campo(QStringLiteral("PEDIDO_CX")) + QLatin1Char('-') + campo(QStringLiteral("ITEMPED_CX")));
     setDisplay(TDisplay::edVol, campo(QStringLiteral("VOLUME_CX")));
-    setDisplay(TDisplay::edProd, campo(QStringLiteral("PROD_IT")) + separador + campo(QStringLiteral("DESC_PR")));
-    setDisplay(TDisplay::edPadron, campo(QStringLiteral("PADRON_IT")) + separador + campo(QStringLiteral("DESC_PP")));
-    setDisplay(TDisplay::edCli,
-               DisplayFormat::FormatFloat(QStringLiteral("000000"), Caixa(QStringLiteral("CODCLI_PV")).AsFloat()) +
-                   separador + campo(QStringLiteral("NOME_CL")));
+    setDisplay(TDisplay::edProd,
+               campo(QStringLiteral("PROD_IT")) + separador + campo(QStringLiteral("DESC_PR")));
+    setDisplay(TDisplay::edPadron,
+               campo(QStringLiteral("PADRON_IT")) + separador + campo(QStringLiteral("DESC_PP")));
+    setDisplay(TDisplay::edCli, DisplayFormat::FormatFloat(QStringLiteral("000000"),
+                                                           Caixa(QStringLiteral("CODCLI_PV")).AsFloat()) +
+                                    separador + campo(QStringLiteral("NOME_CL")));
     setDisplay(TDisplay::edPar, DisplayFormat::FormatFloat(QStringLiteral("###,##0"), double(m_scan.QtPar)));
     setDisplay(TDisplay::edNumeracao, campo(QStringLiteral("NUMERACAO_CX")));
     setDisplay(TDisplay::edGrade, campo(QStringLiteral("QTPARES_CX")));
@@ -476,7 +484,8 @@ void TScanEngine::exibirParesFicha() {
 }
 
 void TScanEngine::exibirHistoricoCliente() {
-    sqlHistCliente->ParamByName(QStringLiteral("codigo")).setAsInteger(Caixa(QStringLiteral("CODCLI_PV")).AsInteger());
+    sqlHistCliente->ParamByName(QStringLiteral("codigo"))
+        .setAsInteger(Caixa(QStringLiteral("CODCLI_PV")).AsInteger());
     sqlHistCliente->Close();
     sqlHistCliente->Open();
     const QString historico = sqlHistCliente->Eof() ? QString() : sqlHistCliente->Fields(0).AsString();

@@ -29,9 +29,9 @@ struct TBarcode;
 // through Dialogs, tones through Tones, the workstation's time through
 // Clock.
 //
-// Every statement commits on its own as it runs: a database error ends the
-// scan (the exception reaches the caller) and leaves the earlier writes of
-// the scan in place; the next scan starts clean.
+// Each of its statements commits on its own as it runs: a database error
+// ends the scan (the exception reaches the caller) and leaves the earlier
+// writes of the scan in place; the next scan starts clean.
 //
 // The stock paths: without them the stock dispatch still decides (and
 // refuses invoiced items), but moves nothing. The station gets them from
@@ -47,7 +47,7 @@ public:
     // its statements, the box look-up (composed and dumped), the sector
     // list, the day totals, the labels. False when the settings could not
     // be read: the error box has been shown and the window must close
-    // (CloseRequested); the engine then does nothing more.
+    // (CloseRequested); the engine is then of no further use.
     bool Create();
 
     // One scan of the barcode text the edit holds (at most 20 characters
@@ -110,7 +110,6 @@ private:
     void notificarTotais();
     qint64 totalDia(TTotalDia total);
     QString campo(const QString& name);
-    TSQLQuery* query(const char* name, const QStringList& lines = {});
 
     IScanObserver* m_observer;
     std::unique_ptr<IStockPaths> m_stockPaths;

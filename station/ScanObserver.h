@@ -20,8 +20,20 @@ struct TVerdict {
 
 // The read-only fields of a box, by the object names of their edits.
 struct TDisplay {
-    enum Field { edPed, edVol, edProd, edPadron, edCli, edProg, edFicha, edTotParFicha, edPar, edNumeracao,
-                 edGrade, FieldCount };
+    enum Field {
+        edPed,
+        edVol,
+        edProd,
+        edPadron,
+        edCli,
+        edProg,
+        edFicha,
+        edTotParFicha,
+        edPar,
+        edNumeracao,
+        edGrade,
+        FieldCount
+    };
     static const char* Name(Field field);
 
     std::array<QString, FieldCount> fields;
@@ -44,9 +56,15 @@ public:
     virtual ~IScanObserver() = default;
     // MostrarErro and MostrarSucesso, before their tones sound.
     virtual void VerdictShown(const TVerdict& verdict) { Q_UNUSED(verdict) }
-    virtual void DisplayChanged(TDisplay::Field field, const QString& text) { Q_UNUSED(field) Q_UNUSED(text) }
+    virtual void DisplayChanged(TDisplay::Field field, const QString& text) {
+        Q_UNUSED(field)
+        Q_UNUSED(text)
+    }
     // ceTotVol and ceTotPar
-    virtual void TotalsChanged(qint64 volumes, qint64 pares) { Q_UNUSED(volumes) Q_UNUSED(pares) }
+    virtual void TotalsChanged(qint64 volumes, qint64 pares) {
+        Q_UNUSED(volumes)
+        Q_UNUSED(pares)
+    }
     // The text the barcode edit (edCodBar) must hold now.
     virtual void BarcodeChanged(const QString& text) { Q_UNUSED(text) }
     virtual void LabelsChanged(const TStationLabels& labels) { Q_UNUSED(labels) }

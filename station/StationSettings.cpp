@@ -57,7 +57,8 @@ void readParams(TStationSettings& s) {
     s.SetorAtuProducaoSetor = text(QStringLiteral("SETOR_ATU_PRODUCAO_SETOR"));
     s.TipoPedEstProntaEntrega = text(QStringLiteral("TIPO_PED_EST_PRONTA_ENTREGA"));
     s.ForcarFilialEstPr = flag(kAtuCaixaColetiva, QStringLiteral("FORCAR_FILIAL_EST_PR"));
-    s.NaoBaixarEtiqGerNDias = sistema.ReadParamInt(kAtuCaixaColetiva, QStringLiteral("NAO_BAIXAR_ETIQ_GER_N_DIAS"));
+    s.NaoBaixarEtiqGerNDias =
+        sistema.ReadParamInt(kAtuCaixaColetiva, QStringLiteral("NAO_BAIXAR_ETIQ_GER_N_DIAS"));
     s.AtuItemPedFaturado = text(QStringLiteral("ATU_ITEM_PED_FATURADO")) != QLatin1String("N");
     s.AtuEtiqCxUnitPend = flag(kAtuCaixaColetiva, QStringLiteral("ATU_ETIQ_CX_UNIT_PEND"));
     s.AlertaSonoro = flag(kAtuCaixaColetiva, QStringLiteral("ALERTA_SONORO"));

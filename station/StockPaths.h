@@ -9,8 +9,8 @@ struct TStationSettings;
 // What one scan has established by the time it hands an accepted box on,
 // reset when the next scan starts.
 struct TScanState {
-    qint64 QtPar = 0;        // pairs of the box (QTPAR)
-    bool DezDigitos = false; // the box was read from a 10-digit label
+    qint64 QtPar = 0;         // pairs of the box (QTPAR)
+    bool DezDigitos = false;  // the box was read from a 10-digit label
     QDateTime DataHoraAceite; // server time of acceptance
     QString HoraAceite;       // workstation time of acceptance, "hh:mm"
     int FilialEstPr = 0;      // stock branch of the box's production ticket

@@ -205,6 +205,15 @@ TEST_F(Connection, AParameterWithoutValueIsAnError) {
     }
     ins->ParamByName(QStringLiteral("B")).Clear();
     EXPECT_EQ(ins->ExecSQL(), 1) << "Clear() binds NULL on purpose";
+    ins->ParamByName(QStringLiteral("B")).setAsString(QString());
+    ins->ExecSQL();
+
+    auto q = query(QStringLiteral("select B from LOG order by B nulls first"));
+    q->Open();
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("B")).IsNull());
+    q->Next();
+    EXPECT_FALSE(q->FieldByName(QStringLiteral("B")).IsNull()) << "empty text is text, not NULL";
+    EXPECT_EQ(q->FieldByName(QStringLiteral("B")).AsString(), QStringLiteral(""));
 }
 
 TEST_F(Connection, ErrorsCarryTheServersMessageAndTheConnectionGoesOn) {

@@ -1,11 +1,10 @@
 // The writes of an accepted box: its production-sector row and change log,
 // the box update, order completion, item release, unit boxes, the item's
 // situation changes, and the choice of the stock path.
-#include "StationFixture.h"
-#include "StationLabels.h"
-
 #include "SQLQuery.h"
 #include "Sistema.h"
+#include "StationFixture.h"
+#include "StationLabels.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -31,26 +30,29 @@ QVariantMap Row(Station& station, const QString& sql) {
 struct LogRow {
     QString chave, campo, usuario, vrAnt, vrAtu;
     bool operator==(const LogRow& o) const {
-        return chave == o.chave && campo == o.campo && usuario == o.usuario && vrAnt == o.vrAnt && vrAtu == o.vrAtu;
+        return chave == o.chave && campo == o.campo && usuario == o.usuario && vrAnt == o.vrAnt &&
+               vrAtu == o.vrAtu;
     }
 };
 
 std::ostream& operator<<(std::ostream& os, const LogRow& r) {
-    return os << '{' << r.chave.toStdString() << ", " << r.campo.toStdString() << ", " << r.usuario.toStdString()
-              << ", " << r.vrAnt.toStdString() << ", " << r.vrAtu.toStdString() << '}';
+    return os << '{' << r.chave.toStdString() << ", " << r.campo.toStdString() << ", "
+              << r.usuario.toStdString() << ", " << r.vrAnt.toStdString() << ", " << r.vrAtu.toStdString()
+              << '}';
 }
 
 // The change-log rows written for a table after the demo's own.
 QVector<LogRow> LogRows(Station& station, const QString& table) {
     TSQLQuery q(nullptr, &station.erp.connection());
-    q.SetSQL(QStringLiteral("select CHAVE_LG, CAMPO_LG, USUARIO_LG, VRANT_LG, VRATU_LG, DATA_LG from LOG_ALTERACOES "
-                            "where ARQ_LG = :ARQ and DATA_LG >= current_date order by ID_LG"));
+    q.SetSQL(QStringLiteral(
+        "select CHAVE_LG, CAMPO_LG, USUARIO_LG, VRANT_LG, VRATU_LG, DATA_LG from LOG_ALTERACOES "
+        "where ARQ_LG = :ARQ and DATA_LG >= current_date order by ID_LG"));
     q.ParamByName(QStringLiteral("ARQ")).setAsString(table);
     q.Open();
     QVector<LogRow> rows;
     for (; !q.Eof(); q.Next())
-        rows << LogRow{q.Fields(0).AsString(), q.Fields(1).AsString(), q.Fields(2).AsString(), q.Fields(3).AsString(),
-                       q.Fields(4).AsString()};
+        rows << LogRow{q.Fields(0).AsString(), q.Fields(1).AsString(), q.Fields(2).AsString(),
+                       q.Fields(3).AsString(), q.Fields(4).AsString()};
     return rows;
 }
 
@@ -67,13 +69,27 @@ TEST(ProductionSectorRow, ABoxCreatesItsTicketsRowOnTheStationsSector) {
         QVariant codCxColet;
     };
     const Case cases[] = {
-        {"12-digit label: the whole ticket", {}, Label12(4120103), QStringLiteral("0002"), QStringLiteral("0000"),
-         QStringLiteral("F"), {}},
-        {"sub-ticket label: its own sub-ticket and box", {}, Label10(4120102), QStringLiteral("0001"),
-         QStringLiteral("0002"), QStringLiteral("T"), qint64(4120102)},
+        {"12-digit label: the whole ticket",
+         {},
+         Label12(4120103),
+         QStringLiteral("0002"),
+         QStringLiteral("0000"),
+         QStringLiteral("F"),
+         {}},
+        {"sub-ticket label: its own sub-ticket and box",
+         {},
+         Label10(4120102),
+         QStringLiteral("0001"),
+         QStringLiteral("0002"),
+         QStringLiteral("T"),
+         qint64(4120102)},
         {"sub-ticket label without a sub-ticket number",
-         QStringLiteral("update CODCXCOLET set TALAO_CX = 0 where CODIGO_CX = 4120103"), Label10(4120103),
-         QStringLiteral("0002"), QStringLiteral("0000"), QStringLiteral("T"), {}},
+         QStringLiteral("update CODCXCOLET set TALAO_CX = 0 where CODIGO_CX = 4120103"),
+         Label10(4120103),
+         QStringLiteral("0002"),
+         QStringLiteral("0000"),
+         QStringLiteral("T"),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,9 +102,10 @@ TEST(ProductionSectorRow, ABoxCreatesItsTicketsRowOnTheStationsSector) {
 
         const QString key = QStringLiteral("000451|") + c.ficha + '|' + c.subficha + QStringLiteral("|06");
         const QVariantMap row =
-            Row(station, QStringLiteral("select * from PRODUCAO_SETOR where PROG_PS = '000451' and FICHA_PS = '%1' "
-                                        "and SUBFICHA_PS = '%2' and SETOR_PS = '06'")
-                             .arg(c.ficha, c.subficha));
+            Row(station,
+                QStringLiteral("select * from PRODUCAO_SETOR where PROG_PS = '000451' and FICHA_PS = '%1' "
+                               "and SUBFICHA_PS = '%2' and SETOR_PS = '06'")
+                    .arg(c.ficha, c.subficha));
         ASSERT_FALSE(row.isEmpty());
         EXPECT_GT(row[QStringLiteral("ID_PS")].toLongLong(), 0);
         EXPECT_EQ(row[QStringLiteral("TIPO_OPERACAO_SETOR_PS")].toString(), QStringLiteral("EMB"));
@@ -96,7 +113,8 @@ TEST(ProductionSectorRow, ABoxCreatesItsTicketsRowOnTheStationsSector) {
         EXPECT_EQ(row[QStringLiteral("CODCXCOLET_PS")], c.codCxColet);
         EXPECT_EQ(row[QStringLiteral("QTDE_PS")].toLongLong(), 12);
         EXPECT_EQ(row[QStringLiteral("DTSAIDA_PS")].toDateTime(), station.Engine().Scan().DataHoraAceite);
-        EXPECT_EQ(row[QStringLiteral("HORASAIDA_PS")].toString(), station.clock.Now().toString(QStringLiteral("hh:mm")));
+        EXPECT_EQ(row[QStringLiteral("HORASAIDA_PS")].toString(),
+                  station.clock.Now().toString(QStringLiteral("hh:mm")));
         const LogRow inserted{key, QStringLiteral("INSERIDO"), QString(), QStringLiteral("INSERIDO"),
                               QStringLiteral("INSERIDO")};
         EXPECT_EQ(LogRows(station, QStringLiteral("PRODUCAO_SETOR")), QVector<LogRow>{inserted});
@@ -109,26 +127,28 @@ TEST(ProductionSectorRow, ABoxCreatesItsTicketsRowOnTheStationsSector) {
 // compares without the blank, the station's lists with it.)
 TEST(ProductionSectorRow, AnExistingRowAddsTheBoxAndLogsEachChangedField) {
     Station station;
-    station.Exec(QStringLiteral("insert into PRODUTO (COD_PR, DESC_PR, TAMANHO_PR) values ('SEMSETOR', 'AMOSTRA', '02')"));
-    station.Exec(QStringLiteral("insert into ITENSPV (PEDIDO_IT, ITEM_IT, PROD_IT, PADRON_IT, PROG_IT, FICHA_IT, SIT_IT) "
-                                "values ('041201', '009', 'SEMSETOR', '001', '000451', '0001', 'P')"));
-    station.Exec(QStringLiteral("insert into CODCXCOLET (CODIGO_CX, PEDIDO_CX, ITEMPED_CX, VOLUME_CX, TALAO_CX, "
-                                "QTDEPAR_CX, DTGERA_CX) values (4129901, '041201', '009', 9, 2, 12, current_date)"));
-    station.Exec(QStringLiteral("insert into PRODUCAO_SETOR (ID_PS, PROG_PS, FICHA_PS, SUBFICHA_PS, SETOR_PS, "
-                                "TIPO_OPERACAO_SETOR_PS, TIPO_ATUALIZACAO_PS, CODCXCOLET_PS, DTSAIDA_PS, HORASAIDA_PS, "
-                                "QTDE_PS) values (0, '000451', '0001', '0002', '06', 'EMB', 'T', 4120199, "
-                                "'2020-01-02 03:04:00', '03:04', 24)"));
+    station.AddProductWithoutSectors();
+    station.AddItem(QStringLiteral("041201"), QStringLiteral("009"), QStringLiteral("SEMSETOR"),
+                    QStringLiteral("000451"), QStringLiteral("0001"));
+    station.AddBox(4129901, QStringLiteral("041201"), QStringLiteral("009"), 2);
+    station.Exec(QStringLiteral(
+        "insert into PRODUCAO_SETOR (ID_PS, PROG_PS, FICHA_PS, SUBFICHA_PS, SETOR_PS, "
+        "TIPO_OPERACAO_SETOR_PS, TIPO_ATUALIZACAO_PS, CODCXCOLET_PS, DTSAIDA_PS, HORASAIDA_PS, "
+        "QTDE_PS) values (0, '000451', '0001', '0002', '06', 'EMB', 'T', 4120199, "
+        "'2020-01-02 03:04:00', '03:04', 24)"));
     station.SetParam(kAtu, QStringLiteral("SETOR_ATU_PRODUCAO_SETOR"), QStringLiteral("06 "));
     station.Start();
     station.Scan(Label10(4129901));
     ASSERT_EQ(station.Verdicts().value(0), kAtualizada);
 
-    EXPECT_EQ(station.Value(QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
-                                           "FICHA_PS = '0001' and SUBFICHA_PS = '0002'"))
+    EXPECT_EQ(station
+                  .Value(QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
+                                        "FICHA_PS = '0001' and SUBFICHA_PS = '0002'"))
                   .toInt(),
               1);
-    const QVariantMap row = Row(station, QStringLiteral("select * from PRODUCAO_SETOR where PROG_PS = '000451' and "
-                                                        "FICHA_PS = '0001' and SUBFICHA_PS = '0002'"));
+    const QVariantMap row =
+        Row(station, QStringLiteral("select * from PRODUCAO_SETOR where PROG_PS = '000451' and "
+                                    "FICHA_PS = '0001' and SUBFICHA_PS = '0002'"));
     EXPECT_EQ(row[QStringLiteral("QTDE_PS")].toLongLong(), 36);
     EXPECT_EQ(row[QStringLiteral("CODCXCOLET_PS")].toLongLong(), 4120199); // creation columns stay
     EXPECT_EQ(row[QStringLiteral("TIPO_ATUALIZACAO_PS")].toString(), QStringLiteral("T"));
@@ -140,7 +160,10 @@ TEST(ProductionSectorRow, AnExistingRowAddsTheBoxAndLogsEachChangedField) {
     const QString key = QStringLiteral("000451|0001|0002|06");
     const QVector<LogRow> logged = LogRows(station, QStringLiteral("PRODUCAO_SETOR"));
     const QVector<LogRow> expected{
-        {key, QStringLiteral("DTSAIDA_PS"), {}, QStringLiteral("02/01/2020 03:04:00"),
+        {key,
+         QStringLiteral("DTSAIDA_PS"),
+         {},
+         QStringLiteral("02/01/2020 03:04:00"),
          aceite.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))},
         {key, QStringLiteral("HORASAIDA_PS"), {}, QStringLiteral("03:04"), hora},
         {key, QStringLiteral("QTDE_PS"), {}, QStringLiteral("24"), QStringLiteral("36")},
@@ -156,11 +179,17 @@ TEST(ProductionSectorRow, ABoxThatCannotBeBookedIsNotUpdated) {
         QString alert;
     };
     const Case cases[] = {
-        {"programming without tickets", 4121201, {},
-         QStringLiteral("A etiqueta coletiva atualizada não possui Programação/Ficha\re não será atualizada no Produção "
-                        "Setor.")},
-        {"refused by the production validation", 4120902, {QStringLiteral("Setor anterior 05 não foi baixado!")},
-         QStringLiteral("Etiqueta não passou nas validações da Atualização de Produção e não será atualizada.")},
+        {"programming without tickets",
+         4121201,
+         {},
+         QStringLiteral(
+             "A etiqueta coletiva atualizada não possui Programação/Ficha\re não será atualizada no Produção "
+             "Setor.")},
+        {"refused by the production validation",
+         4120902,
+         {QStringLiteral("Setor anterior 05 não foi baixado!")},
+         QStringLiteral(
+             "Etiqueta não passou nas validações da Atualização de Produção e não será atualizada.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +203,9 @@ TEST(ProductionSectorRow, ABoxThatCannotBeBookedIsNotUpdated) {
         EXPECT_EQ(station.dialogs.Shown()[0].text, c.alert);
         EXPECT_TRUE(station.Engine().Display()[TDisplay::edPed].isEmpty());
         EXPECT_TRUE(
-            station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = %1").arg(c.box)).isNull());
+            station
+                .Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = %1").arg(c.box))
+                .isNull());
         EXPECT_EQ(station.Value(QStringLiteral("select count(*) from PRODUCAO_SETOR")), rowsBefore);
     }
 }
@@ -202,11 +233,13 @@ TEST(BoxUpdate, MarksTheBoxWithServerTimeUserAndConveyor) {
         const qint64 pares = engine.TotalPares();
         station.Scan(Label12(4120103));
         ASSERT_EQ(station.Verdicts(), QStringList{kAtualizada});
-        const QVariantMap box = Row(station, QStringLiteral("select DTATUALIZ_CX, USUARIO_CX, ESTEIRA_CX, "
-                                                            "cast('now' as timestamp) as AGORA from CODCXCOLET where "
-                                                            "CODIGO_CX = 4120103"));
+        const QVariantMap box =
+            Row(station, QStringLiteral("select DTATUALIZ_CX, USUARIO_CX, ESTEIRA_CX, "
+                                        "cast('now' as timestamp) as AGORA from CODCXCOLET where "
+                                        "CODIGO_CX = 4120103"));
         EXPECT_GE(box[QStringLiteral("DTATUALIZ_CX")].toDateTime(), engine.Scan().DataHoraAceite);
-        EXPECT_LE(box[QStringLiteral("DTATUALIZ_CX")].toDateTime(), box[QStringLiteral("AGORA")].toDateTime());
+        EXPECT_LE(box[QStringLiteral("DTATUALIZ_CX")].toDateTime(),
+                  box[QStringLiteral("AGORA")].toDateTime());
         EXPECT_EQ(box[QStringLiteral("USUARIO_CX")].toString(),
                   c.usuario.isEmpty() ? QStringLiteral("SORVANE") : c.usuario);
         EXPECT_EQ(box[QStringLiteral("ESTEIRA_CX")], QVariant(c.esteira));
@@ -256,19 +289,21 @@ TEST(ItemRelease, TheLastBoxOfAnItemReleasesItForQuila) {
         SCOPED_TRACE(std::string(c.company) + (c.siblingPending ? " with a pending box" : ""));
         Station station(QString::fromLatin1(c.company));
         if (c.siblingPending)
-            station.Exec(QStringLiteral("insert into CODCXCOLET (CODIGO_CX, PEDIDO_CX, ITEMPED_CX, VOLUME_CX, TALAO_CX, "
-                                        "QTDEPAR_CX, DTGERA_CX) values (4120104, '041201', '002', 4, 2, 12, current_date)"));
+            station.AddBox(4120104, QStringLiteral("041201"), QStringLiteral("002"), 2);
         station.Start();
         station.Scan(Label12(4120103));
         ASSERT_EQ(station.Verdicts().value(0), kAtualizada);
-        const QVariantMap item =
-            Row(station, QStringLiteral("select SIT_IT, DTLIBERA_IT from ITENSPV where PEDIDO_IT = '041201' and ITEM_IT = '002'"));
+        const QVariantMap item = Row(
+            station,
+            QStringLiteral(
+                "select SIT_IT, DTLIBERA_IT from ITENSPV where PEDIDO_IT = '041201' and ITEM_IT = '002'"));
         EXPECT_EQ(item[QStringLiteral("SIT_IT")].toString(), c.situation);
         EXPECT_TRUE(item[QStringLiteral("DTLIBERA_IT")].isNull());
         QVector<LogRow> expected;
         if (c.situation == QLatin1String("L"))
-            expected << LogRow{QStringLiteral("041201|002"), QStringLiteral("SIT_IT"), QStringLiteral("SORVANE"),
-                               QStringLiteral("LIBERAÇÃO AUTOMÁTICA PELA ATUALIZAÇÃO CX COLETIVA"), QStringLiteral("L")};
+            expected << LogRow{
+                QStringLiteral("041201|002"), QStringLiteral("SIT_IT"), QStringLiteral("SORVANE"),
+                QStringLiteral("LIBERAÇÃO AUTOMÁTICA PELA ATUALIZAÇÃO CX COLETIVA"), QStringLiteral("L")};
         EXPECT_EQ(LogRows(station, QStringLiteral("ITENSPV")), expected);
     }
 }
@@ -289,25 +324,28 @@ TEST(UnitBoxes, TheLastCollectiveBoxWritesOffTheItemsPendingUnitBoxes) {
         SCOPED_TRACE(c.name);
         Station station;
         if (c.siblingPending)
-            station.Exec(QStringLiteral("insert into CODCXCOLET (CODIGO_CX, PEDIDO_CX, ITEMPED_CX, VOLUME_CX, TALAO_CX, "
-                                        "QTDEPAR_CX, DTGERA_CX) values (4120104, '041201', '002', 4, 2, 12, current_date)"));
+            station.AddBox(4120104, QStringLiteral("041201"), QStringLiteral("002"), 2);
         station.SetParam(kAtu, QStringLiteral("ATU_ETIQ_CX_UNIT_PEND"), QString::fromLatin1(c.flag));
-        const int pending = station.Value(QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = '041201' "
-                                                         "and ITEM_CX = '002' and DTBAIXA_CX is null"))
-                                .toInt();
+        const int pending =
+            station
+                .Value(QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = '041201' "
+                                      "and ITEM_CX = '002' and DTBAIXA_CX is null"))
+                .toInt();
         ASSERT_GT(pending, 0);
         station.Start();
         station.Scan(Label12(4120103));
         ASSERT_EQ(station.Verdicts().value(0), kAtualizada);
         auto count = [&](const char* where) {
             return station
-                .Value(QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = '041201' and ITEM_CX = '002' "
-                                      "and ") +
+                .Value(QStringLiteral(
+                           "select count(*) from CODCXUNIT where PEDIDO_CX = '041201' and ITEM_CX = '002' "
+                           "and ") +
                        QLatin1String(where))
                 .toInt();
         };
         EXPECT_EQ(count("DTBAIXA_CX is null"), c.writtenOff ? 0 : pending);
-        EXPECT_EQ(count("FUNCIONARIO_CX = 'CXC' and ESTEIRA_CX = '01' and SETOR_CX = '06' and DTBAIXA_CX >= current_date"),
+        EXPECT_EQ(count("FUNCIONARIO_CX = 'CXC' and ESTEIRA_CX = '01' and SETOR_CX = '06' and DTBAIXA_CX >= "
+                        "current_date"),
                   c.writtenOff ? pending : 0);
         // Those written off before keep what they had.
         EXPECT_EQ(count("FUNCIONARIO_CX = '0147' and ESTEIRA_CX = '02' and SETOR_CX = '07'"), 2);
@@ -383,17 +421,19 @@ TEST(StockDispatch, ChoosesTheStockPathBySettingsSituationAndOrderType) {
         {"N", "S", nullptr, "F", "N", ""},
     };
     for (const DispatchCase& c : cases) {
-        SCOPED_TRACE(std::string("ATUALIZAR_ESTOQUE=") + c.atualizarEstoque + " GERAR_SAIDA=" + c.saidaReservado +
-                     " pronta entrega=" + (c.prontaEntrega ? c.prontaEntrega : "-") + " SIT_IT=" + c.situacao +
-                     " TIPO_PV=" + c.tipoPedido);
+        SCOPED_TRACE(std::string("ATUALIZAR_ESTOQUE=") + c.atualizarEstoque + " GERAR_SAIDA=" +
+                     c.saidaReservado + " pronta entrega=" + (c.prontaEntrega ? c.prontaEntrega : "-") +
+                     " SIT_IT=" + c.situacao + " TIPO_PV=" + c.tipoPedido);
         Station station;
         station.SetParam(kAtu, QStringLiteral("ATUALIZAR_ESTOQUE"), QString::fromLatin1(c.atualizarEstoque));
-        station.SetParam(kAtu, QStringLiteral("GERAR_SAIDA_EST_ITEM_RESERVADO"), QString::fromLatin1(c.saidaReservado));
+        station.SetParam(kAtu, QStringLiteral("GERAR_SAIDA_EST_ITEM_RESERVADO"),
+                         QString::fromLatin1(c.saidaReservado));
         station.SetParam(kAtu, QStringLiteral("TIPO_PED_EST_PRONTA_ENTREGA"),
                          c.prontaEntrega ? QString::fromLatin1(c.prontaEntrega) : QString());
         station.SetParam(kAtu, QStringLiteral("ATU_ITEM_PED_FATURADO"), QStringLiteral("S"));
-        station.Exec(QStringLiteral("update ITENSPV set SIT_IT = '%1' where PEDIDO_IT = '041201' and ITEM_IT = '002'")
-                         .arg(QLatin1String(c.situacao)));
+        station.Exec(
+            QStringLiteral("update ITENSPV set SIT_IT = '%1' where PEDIDO_IT = '041201' and ITEM_IT = '002'")
+                .arg(QLatin1String(c.situacao)));
         station.Exec(QStringLiteral("update PEDVENDA set TIPO_PV = '%1' where NUM_PV = '041201'")
                          .arg(QLatin1String(c.tipoPedido)));
         QVector<TRecordingStockPaths::Call> calls;
@@ -403,7 +443,8 @@ TEST(StockDispatch, ChoosesTheStockPathBySettingsSituationAndOrderType) {
         const QString operation = QString::fromLatin1(c.operation);
         if (operation.isEmpty()) {
             EXPECT_TRUE(calls.isEmpty());
-            EXPECT_EQ(station.Verdicts().value(1), QStringLiteral("Pedido Faturado não será baixado no estoque!"));
+            EXPECT_EQ(station.Verdicts().value(1),
+                      QStringLiteral("Pedido Faturado não será baixado no estoque!"));
         } else {
             ASSERT_EQ(calls.size(), 1);
             EXPECT_EQ(calls[0].operation, operation);
@@ -460,10 +501,12 @@ TEST(ItemSituation, AnEntryOrAnExitChangesTheItemAndLogsThePreviousSituation) {
         QString vrAnt;
     };
     const Case cases[] = {
-        {"E", 4120601, QStringLiteral("041206"), QStringLiteral("001"), QStringLiteral("R"), QStringLiteral("E"),
-         "DTESTOQUE_IT", "DTLIBERA_IT", QStringLiteral("R - ENTRADA ESTOQUE AUTOMÁTICO PELA ATUALIZAÇÃO CX COLETIVA")},
-        {"S", 4120501, QStringLiteral("041205"), QStringLiteral("001"), QStringLiteral("P"), QStringLiteral("L"),
-         "DTLIBERA_IT", "DTESTOQUE_IT", QStringLiteral("P - SAIDA ESTOQUE AUTOMÁTICO PELA ATUALIZAÇÃO CX COLETIVA")},
+        {"E", 4120601, QStringLiteral("041206"), QStringLiteral("001"), QStringLiteral("R"),
+         QStringLiteral("E"), "DTESTOQUE_IT", "DTLIBERA_IT",
+         QStringLiteral("R - ENTRADA ESTOQUE AUTOMÁTICO PELA ATUALIZAÇÃO CX COLETIVA")},
+        {"S", 4120501, QStringLiteral("041205"), QStringLiteral("001"), QStringLiteral("P"),
+         QStringLiteral("L"), "DTLIBERA_IT", "DTESTOQUE_IT",
+         QStringLiteral("P - SAIDA ESTOQUE AUTOMÁTICO PELA ATUALIZAÇÃO CX COLETIVA")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tipo);
@@ -479,10 +522,11 @@ TEST(ItemSituation, AnEntryOrAnExitChangesTheItemAndLogsThePreviousSituation) {
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0].operation, QStringLiteral("MovimentarEstoqueCaixa"));
         EXPECT_FALSE(pendingBefore);
-        const QVariantMap item = Row(station, QStringLiteral("select SIT_IT, %1 as DATA, %2 as OUTRA from ITENSPV "
-                                                             "where PEDIDO_IT = '%3' and ITEM_IT = '%4'")
-                                                  .arg(QLatin1String(c.dateColumn), QLatin1String(c.otherDateColumn),
-                                                       c.pedido, c.item));
+        const QVariantMap item =
+            Row(station,
+                QStringLiteral("select SIT_IT, %1 as DATA, %2 as OUTRA from ITENSPV "
+                               "where PEDIDO_IT = '%3' and ITEM_IT = '%4'")
+                    .arg(QLatin1String(c.dateColumn), QLatin1String(c.otherDateColumn), c.pedido, c.item));
         EXPECT_EQ(item[QStringLiteral("SIT_IT")].toString(), c.after);
         EXPECT_GE(item[QStringLiteral("DATA")].toDateTime(), station.Engine().Scan().DataHoraAceite);
         EXPECT_TRUE(item[QStringLiteral("OUTRA")].isNull());

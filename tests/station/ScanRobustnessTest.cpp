@@ -1,10 +1,9 @@
 // Whatever the barcode reader types, a scan ends with the station ready for
 // the next one; a database error ends the scan and leaves what was written
 // before it.
+#include "Exception.h"
 #include "StationFixture.h"
 #include "StationLabels.h"
-
-#include "Exception.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -39,7 +38,8 @@ private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
 
     QString mutated() {
-        static const qint64 boxes[] = {4120102, 4120103, 4120201, 4120301, 4120401, 4120601, 4120901, 4121106, 4121201};
+        static const qint64 boxes[] = {4120102, 4120103, 4120201, 4120301, 4120401,
+                                       4120601, 4120901, 4121106, 4121201};
         const qint64 box = boxes[pick(9)];
         QString text = pick(2) ? Label12(box) : Label10(box);
         for (int changes = pick(3); changes > 0; --changes)
@@ -52,6 +52,8 @@ private:
 
 TEST(ScanRobustness, AnyTextEndsInAVerdictWithTheStationReady) {
     Station station;
+    // A box no noise reaches: its number is far from every label mutated.
+    station.AddBox(7654321, QStringLiteral("041209"), QStringLiteral("001"), 1);
     station.Start();
     BarcodeNoise noise(20240613);
     for (int i = 0; i < 1500; ++i) {
@@ -61,9 +63,9 @@ TEST(ScanRobustness, AnyTextEndsInAVerdictWithTheStationReady) {
         const QString typed = text.left(20);
         EXPECT_EQ(station.Engine().CodBar(), typed.size() < 10 ? typed : QString());
     }
-    // And it still reads a good label as before.
-    station.Scan(Label10(4121107));
-    EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Talão inválido ou não gerado.")});
+    // And it still reads a label through every rule as before.
+    station.Scan(Label12(7654321));
+    EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Obrigatório a atualização no Setor 04,05.")});
 }
 
 // ---------------------------------------------------------------- database errors
@@ -96,32 +98,41 @@ TEST(DatabaseErrorMidScan, AFailedChangeLogLeavesTheReleaseAndTheBoxUpdated) {
     InjectFailure(station, QStringLiteral("LOG_ALTERACOES"), QStringLiteral("new.CHAVE_LG = '041201|002'"));
     TScanEngine& engine = station.Start();
     const qint64 volumes = engine.TotalVolumes();
-    const qint64 unitsPending = Count(station, QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = "
-                                                              "'041201' and ITEM_CX = '002' and DTBAIXA_CX is null"));
+    const qint64 unitsPending =
+        Count(station, QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = "
+                                      "'041201' and ITEM_CX = '002' and DTBAIXA_CX is null"));
 
     ExpectFailedScan(station, Label12(4120103));
-    EXPECT_FALSE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103")).isNull());
+    EXPECT_FALSE(
+        station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103"))
+            .isNull());
     EXPECT_EQ(engine.TotalVolumes(), volumes + 1);
-    EXPECT_EQ(Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
-                                            "FICHA_PS = '0002' and SETOR_PS = '06'")),
+    EXPECT_EQ(
+        Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
+                                      "FICHA_PS = '0002' and SETOR_PS = '06'")),
+        1);
+    EXPECT_EQ(Count(station,
+                    QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'PRODUCAO_SETOR' and "
+                                   "CHAVE_LG = '000451|0002|0000|06'")),
               1);
-    EXPECT_EQ(Count(station, QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'PRODUCAO_SETOR' and "
-                                            "CHAVE_LG = '000451|0002|0000|06'")),
-              1);
-    EXPECT_EQ(station.Value(QStringLiteral("select SIT_IT from ITENSPV where PEDIDO_IT = '041201' and ITEM_IT = '002'")),
+    EXPECT_EQ(station.Value(QStringLiteral(
+                  "select SIT_IT from ITENSPV where PEDIDO_IT = '041201' and ITEM_IT = '002'")),
               QVariant(QStringLiteral("L")));
-    EXPECT_EQ(Count(station, QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'ITENSPV' and "
-                                            "DATA_LG >= current_date")),
-              0);
+    EXPECT_EQ(
+        Count(station, QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'ITENSPV' and "
+                                      "DATA_LG >= current_date")),
+        0);
     // The scan ended there: the unit boxes come after the release.
-    EXPECT_EQ(Count(station, QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = '041201' and ITEM_CX = "
-                                            "'002' and DTBAIXA_CX is null")),
+    EXPECT_EQ(Count(station,
+                    QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = '041201' and ITEM_CX = "
+                                   "'002' and DTBAIXA_CX is null")),
               unitsPending);
 
     // The next box goes through as usual.
     station.Scan(Label10(4120102));
     EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Etiqueta Atualizada.")});
-    EXPECT_EQ(station.Value(QStringLiteral("select SIT_IT from ITENSPV where PEDIDO_IT = '041201' and ITEM_IT = '001'")),
+    EXPECT_EQ(station.Value(QStringLiteral(
+                  "select SIT_IT from ITENSPV where PEDIDO_IT = '041201' and ITEM_IT = '001'")),
               QVariant(QStringLiteral("L")));
     EXPECT_EQ(engine.TotalVolumes(), volumes + 2);
 }
@@ -135,11 +146,13 @@ TEST(DatabaseErrorMidScan, AFailedBoxUpdateLeavesTheSectorBooking) {
     const qint64 volumes = engine.TotalVolumes();
 
     ExpectFailedScan(station, Label12(4120103));
-    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103")).isNull());
+    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103"))
+                    .isNull());
     EXPECT_EQ(engine.TotalVolumes(), volumes);
-    EXPECT_EQ(Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
-                                            "FICHA_PS = '0002' and SETOR_PS = '06'")),
-              1);
+    EXPECT_EQ(
+        Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
+                                      "FICHA_PS = '0002' and SETOR_PS = '06'")),
+        1);
 
     station.Scan(Label12(4120103));
     EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Ficha já atualizada neste setor.")});
@@ -156,16 +169,23 @@ TEST(DatabaseErrorMidScan, AFailedSectorBookingIsNotCarriedIntoTheNextScan) {
     station.Start();
 
     ExpectFailedScan(station, Label12(4120103));
-    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103")).isNull());
-    EXPECT_EQ(Count(station, QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'PRODUCAO_SETOR' and "
-                                            "CHAVE_LG = '000451|0002|0000|06'")),
+    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103"))
+                    .isNull());
+    EXPECT_EQ(Count(station,
+                    QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'PRODUCAO_SETOR' and "
+                                   "CHAVE_LG = '000451|0002|0000|06'")),
               1);
 
     station.Scan(Label10(4120102));
     EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Etiqueta Atualizada.")});
-    EXPECT_EQ(Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
-                                            "SETOR_PS = '06' and DTSAIDA_PS >= current_date")),
-              1);
+    EXPECT_EQ(
+        Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
+                                      "FICHA_PS = '0001' and SUBFICHA_PS = '0002' and SETOR_PS = '06'")),
+        1);
+    EXPECT_EQ(
+        Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
+                                      "FICHA_PS = '0002' and SETOR_PS = '06'")),
+        0);
 }
 
 } // namespace

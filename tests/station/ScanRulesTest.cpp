@@ -1,9 +1,8 @@
 // The scan procedure up to the writes: barcode decoding, the station's
 // sector, the acceptance rules in their order, what an accepted box shows.
+#include "SQLQuery.h"
 #include "StationFixture.h"
 #include "StationLabels.h"
-
-#include "SQLQuery.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -16,8 +15,8 @@ const QString kLookup = QStringLiteral("where CODIGO_CX=:COD");
 
 struct DecodeCase {
     const char* barcode;
-    bool comSetor;     // CODBARRA_12DIG_COMSETOR
-    QString lookedUp;  // the box number looked up; empty: no look-up
+    bool comSetor;    // CODBARRA_12DIG_COMSETOR
+    QString lookedUp; // the box number looked up; empty: no look-up
     bool dezDigitos;
     QString verdict;
     QString editAfter; // what the barcode edit holds afterwards
@@ -36,10 +35,14 @@ TEST(BarcodeDecoding, LengthDecidesWhereTheBoxNumberIs) {
         {"90000000001234567899", true, QStringLiteral("123456789"), false, notFound, {}},
         // The edit takes 20 characters: the rest never reaches the scan.
         {"123456789012345678901234", true, QStringLiteral("234567890123456789"), false, notFound, {}},
-        {"123456789", true, {}, false, QStringLiteral("Código de barras deve ter pelo menos 10 digitos."),
+        {"123456789",
+         true,
+         {},
+         false,
+         QStringLiteral("Código de barras deve ter pelo menos 10 digitos."),
          QStringLiteral("123456789")},
         {"", true, {}, false, QStringLiteral("Informe o código."), {}},
-        {"ABCDEFGHIJ", true, {}, false, invalid, {}},
+        {"ABCDEFGHIJ", true, {}, true, invalid, {}},
         {"1000000000", true, {}, true, invalid, {}},
         {"1 234567890", true, {}, false, invalid, {}},
         {"1-234567890", true, {}, false, invalid, {}},
@@ -84,7 +87,8 @@ TEST(StationSector, TheFirstLabelWithASectorGivesItToAStationWithout) {
         {"112345678907", "05"},
     };
     Station station;
-    station.SetParam(QStringLiteral("ATU_CAIXA_COLETIVA"), QStringLiteral("SETOR_ATU_PRODUCAO_SETOR"), QString());
+    station.SetParam(QStringLiteral("ATU_CAIXA_COLETIVA"), QStringLiteral("SETOR_ATU_PRODUCAO_SETOR"),
+                     QString());
     station.Start();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.barcode);
@@ -130,42 +134,88 @@ TEST(AcceptanceRules, EachRuleInItsOrderWithItsText) {
     };
     const RuleCase cases[] = {
         {"label older than the limit", noSetup, 4120801, {idade}, {}},
-        {"label without a generation time", [](Station& s) {
+        {"label without a generation time",
+         [](Station& s) {
              s.Exec(QStringLiteral("update CODCXCOLET set DTGERA_CX = null where CODIGO_CX = 4120102"));
-         }, 4120102, {idade}, {}},
-        {"no age limit", param("ATU_CAIXA_COLETIVA", "NAO_BAIXAR_ETIQ_GER_N_DIAS", "0"), 4120801, {atualizada},
+         },
+         4120102,
+         {idade},
+         {}},
+        {"no age limit",
+         param("ATU_CAIXA_COLETIVA", "NAO_BAIXAR_ETIQ_GER_N_DIAS", "0"),
+         4120801,
+         {atualizada},
          QStringLiteral("041208-001")},
-        {"label age before the invoiced item", [](Station& s) {
-             s.Exec(QStringLiteral("update CODCXCOLET set DTGERA_CX = current_date - 61 where CODIGO_CX = 4120701"));
-         }, 4120701, {idade}, {}},
+        {"label age before the invoiced item",
+         [](Station& s) {
+             s.Exec(QStringLiteral(
+                 "update CODCXCOLET set DTGERA_CX = current_date - 61 where CODIGO_CX = 4120701"));
+         },
+         4120701,
+         {idade},
+         {}},
         {"invoiced item", noSetup, 4120701, {QStringLiteral("Item de Pedido Faturado.")}, {}},
-        {"invoiced items allowed, not moved in stock", param("ATU_CAIXA_COLETIVA", "ATU_ITEM_PED_FATURADO", nullptr),
-         4120701, {atualizada, QStringLiteral("Pedido Faturado não será baixado no estoque!")},
+        {"invoiced items allowed, not moved in stock",
+         param("ATU_CAIXA_COLETIVA", "ATU_ITEM_PED_FATURADO", nullptr),
+         4120701,
+         {atualizada, QStringLiteral("Pedido Faturado não será baixado no estoque!")},
          QStringLiteral("041207-001")},
         {"updated box, order with pending boxes", noSetup, 4120101, {jaAtualizado}, {}},
         {"updated box, order read completely", noSetup, 4120201, {concluido}, {}},
-        {"updated box without tracking per box", param("PROD_ESTOQUE", "PROD_ESTOQUE_MOV_CXCOLET", "N"), 4120101,
-         {jaAtualizado}, {}},
-        {"updated box of a read order without tracking", param("PROD_ESTOQUE", "PROD_ESTOQUE_MOV_CXCOLET", "N"),
-         4120201, {concluido}, {}},
+        {"updated box without tracking per box",
+         param("PROD_ESTOQUE", "PROD_ESTOQUE_MOV_CXCOLET", "N"),
+         4120101,
+         {jaAtualizado},
+         {}},
+        {"updated box of a read order without tracking",
+         param("PROD_ESTOQUE", "PROD_ESTOQUE_MOV_CXCOLET", "N"),
+         4120201,
+         {concluido},
+         {}},
         {"tracked per box, no ready-delivery type: enters the stock again",
-         param("ATU_CAIXA_COLETIVA", "TIPO_PED_EST_PRONTA_ENTREGA", nullptr), 4120101, {},
+         param("ATU_CAIXA_COLETIVA", "TIPO_PED_EST_PRONTA_ENTREGA", nullptr),
+         4120101,
+         {},
          QStringLiteral("041201-001")},
-        {"tracked per box, ready-delivery order: enters the stock again", noSetup, 4120403, {},
+        {"tracked per box, ready-delivery order: enters the stock again",
+         noSetup,
+         4120403,
+         {},
          QStringLiteral("041204-002")},
-        {"cancelled box", noSetup, 4120301, {QStringLiteral("Código CANCELADO em ") + yesterdayAt1620() + '.'}, {}},
-        {"required sectors not booked", noSetup, 4120901,
-         {QStringLiteral("Obrigatório a atualização no Setor 04,05.")}, {}},
-        {"required group not booked", param("ATU_CAIXA_COLETIVA", "OBRIG_ULT_SETOR_AGRUP_ATU", "08"), 4120901,
-         {QStringLiteral("Obrig. atualiz. de um setor agrup. no Setor 08.")}, {}},
-        {"required list kept to the product's sectors", param("ATU_CAIXA_COLETIVA", "OBRIG_ULTIMO_SETOR_ATUALIZADO",
-                                                              "03,05"),
-         4120901, {QStringLiteral("Obrigatório a atualização no Setor 05.")}, {}},
-        {"no required sector passed by the product", param("ATU_CAIXA_COLETIVA", "OBRIG_ULTIMO_SETOR_ATUALIZADO", "03"),
-         4120901, {atualizada}, QStringLiteral("041209-001")},
-        {"ticket without a stock branch", noSetup, 4120903,
-         {QStringLiteral("FILIAL não configurada na ficha de produção.")}, {}},
-        {"stock branch not forced", param("ATU_CAIXA_COLETIVA", "FORCAR_FILIAL_EST_PR", "N"), 4120903, {atualizada},
+        {"cancelled box",
+         noSetup,
+         4120301,
+         {QStringLiteral("Código CANCELADO em ") + yesterdayAt1620() + '.'},
+         {}},
+        {"required sectors not booked",
+         noSetup,
+         4120901,
+         {QStringLiteral("Obrigatório a atualização no Setor 04,05.")},
+         {}},
+        {"required group not booked",
+         param("ATU_CAIXA_COLETIVA", "OBRIG_ULT_SETOR_AGRUP_ATU", "08"),
+         4120901,
+         {QStringLiteral("Obrig. atualiz. de um setor agrup. no Setor 08.")},
+         {}},
+        {"required list kept to the product's sectors",
+         param("ATU_CAIXA_COLETIVA", "OBRIG_ULTIMO_SETOR_ATUALIZADO", "03,05"),
+         4120901,
+         {QStringLiteral("Obrigatório a atualização no Setor 05.")},
+         {}},
+        {"no required sector passed by the product",
+         param("ATU_CAIXA_COLETIVA", "OBRIG_ULTIMO_SETOR_ATUALIZADO", "03"),
+         4120901,
+         {atualizada},
+         QStringLiteral("041209-001")},
+        {"ticket without a stock branch",
+         noSetup,
+         4120903,
+         {QStringLiteral("FILIAL não configurada na ficha de produção.")},
+         {}},
+        {"stock branch not forced",
+         param("ATU_CAIXA_COLETIVA", "FORCAR_FILIAL_EST_PR", "N"),
+         4120903,
+         {atualizada},
          QStringLiteral("041209-003")},
     };
     for (const RuleCase& c : cases) {
@@ -186,8 +236,10 @@ TEST(AcceptanceRules, ARejectedBoxIsLeftAsItWas) {
     station.Scan(Label12(4120901));
     ASSERT_EQ(station.Verdicts().size(), 1);
     for (const TTraceEvent& event : station.Statements())
-        EXPECT_TRUE(event.sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)) << event.sql.toStdString();
-    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120901")).isNull());
+        EXPECT_TRUE(event.sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+            << event.sql.toStdString();
+    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120901"))
+                    .isNull());
 }
 
 // A product that passes no sector keeps the required list as written: the
@@ -199,19 +251,21 @@ TEST(AcceptanceRules, RequiredSectorsAreQuotedIntoTheCount) {
         QString verdict;
     };
     const Case cases[] = {
-        {"0'4,05", "and P.SETOR_PS in ('0''4','05')", QStringLiteral("Obrigatório a atualização no Setor 0'4,05.")},
-        {",04 , 05", "and P.SETOR_PS in ('04','05')", QStringLiteral("Obrigatório a atualização no Setor ,04 , 05.")},
+        {"0'4,05", "and P.SETOR_PS in ('0''4','05')",
+         QStringLiteral("Obrigatório a atualização no Setor 0'4,05.")},
+        {",04 , 05", "and P.SETOR_PS in ('04','05')",
+         QStringLiteral("Obrigatório a atualização no Setor ,04 , 05.")},
         {"01,02", "and P.SETOR_PS in ('01','02')", QStringLiteral("Etiqueta Atualizada.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.required);
         Station station;
-        station.Exec(QStringLiteral("insert into PRODUTO (COD_PR, DESC_PR, TAMANHO_PR) values ('SEMSETOR', 'AMOSTRA', '01')"));
-        station.Exec(QStringLiteral("insert into ITENSPV (PEDIDO_IT, ITEM_IT, PROD_IT, PADRON_IT, PROG_IT, FICHA_IT, SIT_IT) "
-                                    "values ('041201', '009', 'SEMSETOR', '001', '000454', '0001', 'P')"));
-        station.Exec(QStringLiteral("insert into CODCXCOLET (CODIGO_CX, PEDIDO_CX, ITEMPED_CX, VOLUME_CX, TALAO_CX, "
-                                    "QTDEPAR_CX, DTGERA_CX) values (4129901, '041201', '009', 9, 1, 12, current_date)"));
-        station.SetParam(kAtu, QStringLiteral("OBRIG_ULTIMO_SETOR_ATUALIZADO"), QString::fromUtf8(c.required));
+        station.AddProductWithoutSectors();
+        station.AddItem(QStringLiteral("041201"), QStringLiteral("009"), QStringLiteral("SEMSETOR"),
+                        QStringLiteral("000454"), QStringLiteral("0001"));
+        station.AddBox(4129901, QStringLiteral("041201"), QStringLiteral("009"), 1);
+        station.SetParam(kAtu, QStringLiteral("OBRIG_ULTIMO_SETOR_ATUALIZADO"),
+                         QString::fromUtf8(c.required));
         station.Start();
         station.Scan(Label12(4129901));
         const auto counts = station.StatementsWith(QStringLiteral("QTDE_REG from PRODUCAO_SETOR P"));
@@ -264,23 +318,29 @@ TEST(AcceptedBox, TicketPairsCountThisBoxAsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Station station;
-        station.Exec(QStringLiteral("insert into PRODUCAO (PROG_PR, FICHA_PR, QTDE_PR, FILIAL_EST_PR) values ('000455', '0099', 100, 1)"));
-        station.Exec(QStringLiteral("insert into ITENSPV (PEDIDO_IT, ITEM_IT, PROD_IT, PADRON_IT, PROG_IT, FICHA_IT, SIT_IT) "
-                                    "values ('041201', '099', '21001', '001', '000455', '0099', 'P')"));
-        station.Exec(QStringLiteral("insert into CODCXCOLET (CODIGO_CX, PEDIDO_CX, ITEMPED_CX, VOLUME_CX, TALAO_CX, QTDEPAR_CX, DTGERA_CX) "
+        station.Exec(QStringLiteral("insert into PRODUCAO (PROG_PR, FICHA_PR, QTDE_PR, FILIAL_EST_PR) values "
+                                    "('000455', '0099', 100, 1)"));
+        station.Exec(QStringLiteral(
+            "insert into ITENSPV (PEDIDO_IT, ITEM_IT, PROD_IT, PADRON_IT, PROG_IT, FICHA_IT, SIT_IT) "
+            "values ('041201', '099', '21001', '001', '000455', '0099', 'P')"));
+        station.Exec(QStringLiteral("insert into CODCXCOLET (CODIGO_CX, PEDIDO_CX, ITEMPED_CX, VOLUME_CX, "
+                                    "TALAO_CX, QTDEPAR_CX, DTGERA_CX) "
                                     "values (4129900, '041201', '099', 1, 1, %1, current_date)")
                          .arg(c.scannedPairs));
         if (c.scannedPairs > 0) {
             for (int i = 1; i <= 10; ++i)
-                station.Exec(QStringLiteral("insert into CODCXCOLET (CODIGO_CX, PEDIDO_CX, ITEMPED_CX, VOLUME_CX, TALAO_CX, "
-                                            "QTDEPAR_CX, DTGERA_CX, DTATUALIZ_CX, DATA_CANC_CX) values (%1, '041201', "
-                                            "'099', %2, 1, 10, current_date, %3, %4)")
-                                 .arg(4129900 + i)
-                                 .arg(i + 1)
-                                 .arg(i <= 4 ? QStringLiteral("current_date - 1") : QStringLiteral("null"))
-                                 .arg(i == 10 ? QStringLiteral("current_date") : QStringLiteral("null")));
+                station.Exec(
+                    QStringLiteral(
+                        "insert into CODCXCOLET (CODIGO_CX, PEDIDO_CX, ITEMPED_CX, VOLUME_CX, TALAO_CX, "
+                        "QTDEPAR_CX, DTGERA_CX, DTATUALIZ_CX, DATA_CANC_CX) values (%1, '041201', "
+                        "'099', %2, 1, 10, current_date, %3, %4)")
+                        .arg(4129900 + i)
+                        .arg(i + 1)
+                        .arg(i <= 4 ? QStringLiteral("current_date - 1") : QStringLiteral("null"))
+                        .arg(i == 10 ? QStringLiteral("current_date") : QStringLiteral("null")));
         }
-        station.SetParam(kAtu, QStringLiteral("EXIBIR_TOT_PAR_FICHA"), c.exibir ? QStringLiteral("S") : QStringLiteral("N"));
+        station.SetParam(kAtu, QStringLiteral("EXIBIR_TOT_PAR_FICHA"),
+                         c.exibir ? QStringLiteral("S") : QStringLiteral("N"));
         station.SetParam(kAtu, QStringLiteral("SETOR_ATU_PRODUCAO_SETOR"), QString());
         station.SetParam(kAtu, QStringLiteral("OBRIG_ULTIMO_SETOR_ATUALIZADO"), QString());
         station.Start();
@@ -306,7 +366,8 @@ TEST(AcceptedBox, CustomerHistoryIsShownToParvikOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.company) + " " + std::to_string(c.customer));
         Station station(QString::fromLatin1(c.company));
-        station.Exec(QStringLiteral("update PEDVENDA set CODCLI_PV = %1 where NUM_PV = '041201'").arg(c.customer));
+        station.Exec(
+            QStringLiteral("update PEDVENDA set CODCLI_PV = %1 where NUM_PV = '041201'").arg(c.customer));
         station.Start();
         station.Scan(Label10(4120102));
         ASSERT_EQ(station.Verdicts(), QStringList{QStringLiteral("Etiqueta Atualizada.")});
@@ -333,10 +394,22 @@ TEST(Verdicts, RedOrGreenWithTheHintInUpperCaseAndTheirTones) {
     const QVector<Tone> erro{{1800, 100}, {1450, 100}, {1800, 100}, {1450, 250}};
     const QVector<Tone> sucesso{{2450, 120}, {2800, 140}};
     const Case cases[] = {
-        {"error with tones", "S", QStringLiteral("ABCDEFGHIJ"), QColor(255, 0, 0), QStringLiteral("CÓDIGO INVÁLIDO."), erro},
-        {"success with tones", "S", Label10(4120102), QColor(0, 128, 0), QStringLiteral("ETIQUETA ATUALIZADA."), sucesso},
-        {"error without tones", "N", QStringLiteral("ABCDEFGHIJ"), QColor(255, 0, 0), QStringLiteral("CÓDIGO INVÁLIDO."), {}},
-        {"tones only for exactly S", "s", Label10(4120102), QColor(0, 128, 0), QStringLiteral("ETIQUETA ATUALIZADA."), {}},
+        {"error with tones", "S", QStringLiteral("ABCDEFGHIJ"), QColor(255, 0, 0),
+         QStringLiteral("CÓDIGO INVÁLIDO."), erro},
+        {"success with tones", "S", Label10(4120102), QColor(0, 128, 0),
+         QStringLiteral("ETIQUETA ATUALIZADA."), sucesso},
+        {"error without tones",
+         "N",
+         QStringLiteral("ABCDEFGHIJ"),
+         QColor(255, 0, 0),
+         QStringLiteral("CÓDIGO INVÁLIDO."),
+         {}},
+        {"tones only for exactly S",
+         "s",
+         Label10(4120102),
+         QColor(0, 128, 0),
+         QStringLiteral("ETIQUETA ATUALIZADA."),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,8 @@
 #include "SQLConnection.h"
 #include "StationLabels.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,12 +79,36 @@ QStringList VerdictTexts(const QJsonObject& scan) {
     return texts;
 }
 
+void CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir())
+            CopyFolder(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
+// The demo installation is made once per test process (its databases take
+// a while) and copied for each test.
+const QString& DemoTemplate() {
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        const QString path = dir.filePath(QStringLiteral("demo"));
+        DemoInstallation(path).Create();
+        return path;
+    }();
+    return folder;
+}
+
 class SorvaneScan : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         demo = std::make_unique<DemoInstallation>(m_dir.filePath(QStringLiteral("demo")));
-        demo->Create();
+        CopyFolder(DemoTemplate(), demo->Folder());
     }
 
     QString DemoDatabase() const { return demo->Folder() + QStringLiteral("/bdados/SORVANE.FDB"); }
@@ -90,7 +116,8 @@ protected:
     // A change made before sorvane-scan opens the database.
     void Exec(const QStringList& statements) const {
         TSQLConnection connection;
-        connection.Params() = QStringList{QStringLiteral("Database=") + DemoDatabase(), QStringLiteral("User_Name=SYSDBA")};
+        connection.Params() =
+            QStringList{QStringLiteral("Database=") + DemoDatabase(), QStringLiteral("User_Name=SYSDBA")};
         for (const QString& sql : statements)
             connection.ExecuteDirect(sql);
         connection.Close();
@@ -170,8 +197,10 @@ TEST_F(SorvaneScan, WritesTheStationAfterEveryScan) {
     EXPECT_EQ(display[QStringLiteral("edNumeracao")].toString(), QStringLiteral("38 39 40 41 42 43"));
     EXPECT_EQ(display[QStringLiteral("edTotParFicha")].toString(), QStringLiteral("24 / 24"));
     const QJsonObject totals = accepted[QStringLiteral("totals")].toObject();
-    EXPECT_EQ(totals[QStringLiteral("ceTotVol")].toInt(), run.scans[0][QStringLiteral("totals")][QStringLiteral("ceTotVol")].toInt() + 1);
-    EXPECT_EQ(totals[QStringLiteral("ceTotPar")].toInt(), run.scans[0][QStringLiteral("totals")][QStringLiteral("ceTotPar")].toInt() + 12);
+    EXPECT_EQ(totals[QStringLiteral("ceTotVol")].toInt(),
+              run.scans[0][QStringLiteral("totals")][QStringLiteral("ceTotVol")].toInt() + 1);
+    EXPECT_EQ(totals[QStringLiteral("ceTotPar")].toInt(),
+              run.scans[0][QStringLiteral("totals")][QStringLiteral("ceTotPar")].toInt() + 12);
 }
 
 // A database error ends its scan with an exception event; the next line is
@@ -180,7 +209,8 @@ TEST_F(SorvaneScan, ADatabaseErrorEndsOneScanOnly) {
     Exec({QStringLiteral("create exception E_FALHA_TESTE 'falha injetada'"),
           QStringLiteral("create trigger FALHA_TESTE for CODCXCOLET before update as begin "
                          "if (new.CODIGO_CX = 4120103) then exception E_FALHA_TESTE; end"),
-          QStringLiteral("delete from PARAM where GRUPO_PA = 'PRODUCAO_ESTOQUE' and PARAM_PA = 'FILIAL_ESTOQUE'")});
+          QStringLiteral(
+              "delete from PARAM where GRUPO_PA = 'PRODUCAO_ESTOQUE' and PARAM_PA = 'FILIAL_ESTOQUE'")});
     const ScanRun run = RunScan(demo->Folder(), {Label12(4120103), Label10(4120102)});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     ASSERT_EQ(run.scans.size(), 2);

@@ -78,6 +78,29 @@ void Station::SetParam(const QString& group, const QString& key, const QString& 
     q.ExecSQL();
 }
 
+void Station::AddProductWithoutSectors() {
+    Exec(QStringLiteral(
+        "insert into PRODUTO (COD_PR, DESC_PR, TAMANHO_PR) values ('SEMSETOR', 'AMOSTRA', '02')"));
+}
+
+void Station::AddItem(const QString& pedido, const QString& item, const QString& produto, const QString& prog,
+                      const QString& ficha) {
+    Exec(QStringLiteral(
+             "insert into ITENSPV (PEDIDO_IT, ITEM_IT, PROD_IT, PADRON_IT, PROG_IT, FICHA_IT, SIT_IT) "
+             "values ('%1', '%2', '%3', '001', '%4', '%5', 'P')")
+             .arg(pedido, item, produto, prog, ficha));
+}
+
+void Station::AddBox(qint64 box, const QString& pedido, const QString& item, int talao, int pares) {
+    Exec(QStringLiteral(
+             "insert into CODCXCOLET (CODIGO_CX, PEDIDO_CX, ITEMPED_CX, VOLUME_CX, TALAO_CX, QTDEPAR_CX, "
+             "DTGERA_CX) values (%1, '%2', '%3', 1, %4, %5, current_date)")
+             .arg(box)
+             .arg(pedido, item)
+             .arg(talao)
+             .arg(pares));
+}
+
 TScanEngine& Station::Start(std::unique_ptr<IStockPaths> stockPaths) {
     GetSistema().MainConnection().SetTraceHook([this](const TTraceEvent& event) {
         if (event.kind == TTraceEvent::Statement)

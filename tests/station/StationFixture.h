@@ -9,6 +9,12 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <ostream>
+
+// Texts in test failures as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // What the station told its window: verdicts in order, the labels, and
 // whether it asked to be closed.
@@ -44,6 +50,13 @@ public:
     // Sets a PARAM value; a null value removes the row. For the settings to
     // count, call before Start.
     void SetParam(const QString& group, const QString& key, const QString& value);
+
+    // Data of a test on top of the demo's: a product that passes no sector
+    // ("SEMSETOR"), an order item in production, a pending box labelled today.
+    void AddProductWithoutSectors();
+    void AddItem(const QString& pedido, const QString& item, const QString& produto, const QString& prog,
+                 const QString& ficha);
+    void AddBox(qint64 box, const QString& pedido, const QString& item, int talao, int pares = 12);
 
     // Creates the engine and runs its start-up, which must succeed.
     TScanEngine& Start(std::unique_ptr<IStockPaths> stockPaths = {});

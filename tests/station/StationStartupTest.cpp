@@ -1,10 +1,9 @@
 // The station's start-up: its settings from Sorvane.Ini and PARAM, the
 // production stock branch, a settings failure, the labels and the day
 // totals.
+#include "Sistema.h"
 #include "StationFixture.h"
 #include "StationLabels.h"
-
-#include "Sistema.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -111,11 +110,13 @@ TEST(StationSettings, ProductionStockBranchFromIniElseParamElseAWarning) {
         {"no branch in PARAM", 0, nullptr, 0, true, true},
         {"branch 0 in PARAM", 0, "0", 0, true, true},
     };
-    const QString warning = QStringLiteral("A filial do estoque de produção não foi configurada na tabela PARAM.\r"
-                                           "Grupo: PRODUCAO_ESTOQUE, Param: FILIAL_ESTOQUE");
+    const QString warning =
+        QStringLiteral("A filial do estoque de produção não foi configurada na tabela PARAM.\r"
+                       "Grupo: PRODUCAO_ESTOQUE, Param: FILIAL_ESTOQUE");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Station station(QString(), QStringLiteral("[ESTEIRA]\nCODESTEIRA=01\nFILIAL_ESTOQUE_PRODUCAO=%1\n").arg(c.ini));
+        Station station(QString(),
+                        QStringLiteral("[ESTEIRA]\nCODESTEIRA=01\nFILIAL_ESTOQUE_PRODUCAO=%1\n").arg(c.ini));
         station.SetParam(QStringLiteral("PRODUCAO_ESTOQUE"), QStringLiteral("FILIAL_ESTOQUE"),
                          c.param ? QString::fromLatin1(c.param) : QString());
         TScanEngine& engine = station.Start();
@@ -145,12 +146,14 @@ TEST(StationSettings, AFailureWhileLoadingClosesTheStation) {
     TSQLConnection& db = station.erp.connection();
     db.ExecuteDirect(QStringLiteral("create table PARAM_DADOS (GRUPO_PA varchar(50), PARAM_PA varchar(50), "
                                     "VALOR_PA varchar(1000))"));
-    db.ExecuteDirect(QStringLiteral("insert into PARAM_DADOS select GRUPO_PA, PARAM_PA, VALOR_PA from PARAM"));
+    db.ExecuteDirect(
+        QStringLiteral("insert into PARAM_DADOS select GRUPO_PA, PARAM_PA, VALOR_PA from PARAM"));
     db.ExecuteDirect(QStringLiteral("drop table PARAM"));
     // Reading this one key fails, the others read as stored.
-    db.ExecuteDirect(QStringLiteral("create view PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) as select GRUPO_PA, PARAM_PA, "
-                                    "case when PARAM_PA = 'CODBARRA_12DIG_COMSETOR' then cast(cast(PARAM_PA as "
-                                    "integer) as varchar(10)) else VALOR_PA end from PARAM_DADOS"));
+    db.ExecuteDirect(
+        QStringLiteral("create view PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) as select GRUPO_PA, PARAM_PA, "
+                       "case when PARAM_PA = 'CODBARRA_12DIG_COMSETOR' then cast(cast(PARAM_PA as "
+                       "integer) as varchar(10)) else VALOR_PA end from PARAM_DADOS"));
     TScanEngine engine(&station.observer);
     EXPECT_FALSE(engine.Create());
     EXPECT_TRUE(station.observer.closeRequested);
@@ -182,16 +185,34 @@ struct TotalsCase {
 
 TEST(DayTotals, ComposedForCollectionConveyorAndInjectionLine) {
     const QStringList from{QStringLiteral("from CODCXCOLET CX")};
-    const QStringList period{QStringLiteral("where DTATUALIZ_CX>=:DTINI"), QStringLiteral("and DTATUALIZ_CX<:DTFIM")};
-    const QString itens = QStringLiteral("left join ITENSPV IT on CX.PEDIDO_CX=IT.PEDIDO_IT and CX.ITEMPED_CX=IT.ITEM_IT");
+    const QStringList period{QStringLiteral("where DTATUALIZ_CX>=:DTINI"),
+                             QStringLiteral("and DTATUALIZ_CX<:DTFIM")};
+    const QString itens =
+        QStringLiteral("left join ITENSPV IT on CX.PEDIDO_CX=IT.PEDIDO_IT and CX.ITEMPED_CX=IT.ITEM_IT");
     const QString programacao = QStringLiteral("left join PROGRAMACAO on PROGRAMACAO.NUM_PO=IT.PROG_IT");
     const QString produto = QStringLiteral("left join PRODUTO PR on PR.COD_PR=IT.PROD_IT");
     const TotalsCase cases[] = {
-        {"conveyor 01", QStringLiteral("[ESTEIRA]\nCODESTEIRA=01\n"), "S",
-         from + period + QStringList{QStringLiteral("and ESTEIRA_CX = '01'")}, {}, 1, 12},
-        {"conveyor with a quote", QStringLiteral("[ESTEIRA]\nCODESTEIRA=O'K\n"), "S",
-         from + period + QStringList{QStringLiteral("and ESTEIRA_CX = 'O''K'")}, {}, 0, 0},
-        {"totals not per conveyor", QStringLiteral("[ESTEIRA]\nCODESTEIRA=O'K\n"), "N", from + period, {}, 1, 12},
+        {"conveyor 01",
+         QStringLiteral("[ESTEIRA]\nCODESTEIRA=01\n"),
+         "S",
+         from + period + QStringList{QStringLiteral("and ESTEIRA_CX = '01'")},
+         {},
+         1,
+         12},
+        {"conveyor with a quote",
+         QStringLiteral("[ESTEIRA]\nCODESTEIRA=O'K\n"),
+         "S",
+         from + period + QStringList{QStringLiteral("and ESTEIRA_CX = 'O''K'")},
+         {},
+         0,
+         0},
+        {"totals not per conveyor",
+         QStringLiteral("[ESTEIRA]\nCODESTEIRA=O'K\n"),
+         "N",
+         from + period,
+         {},
+         1,
+         12},
         {"programming collection", QStringLiteral("[COLECAO]\nCODIGO=35\n"), "S",
          from + QStringList{itens, programacao} + period + QStringList{QStringLiteral("and NOME_PO=:COLEC")},
          QStringLiteral("35"), 0, 0},
@@ -201,9 +222,20 @@ TEST(DayTotals, ComposedForCollectionConveyorAndInjectionLine) {
         {"3560 is no programming collection", QStringLiteral("[COLECAO]\nCODIGO=3560\n"), "S",
          from + QStringList{itens, produto} + period + QStringList{QStringLiteral("and COLECAO_PR=:COLEC")},
          QStringLiteral("3560"), 0, 0},
-        {"injection line", QStringLiteral("[LOCAL]\nINJETORA=S\n"), "S",
-         from + period + QStringList{QStringLiteral("and VOLUME_CX=9999")}, {}, 0, 0},
-        {"lower-case s is no injection line", QStringLiteral("[LOCAL]\nINJETORA=s\n"), "S", from + period, {}, 1, 12},
+        {"injection line",
+         QStringLiteral("[LOCAL]\nINJETORA=S\n"),
+         "S",
+         from + period + QStringList{QStringLiteral("and VOLUME_CX=9999")},
+         {},
+         0,
+         0},
+        {"lower-case s is no injection line",
+         QStringLiteral("[LOCAL]\nINJETORA=s\n"),
+         "S",
+         from + period,
+         {},
+         1,
+         12},
     };
     for (const TotalsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,12 +244,15 @@ TEST(DayTotals, ComposedForCollectionConveyorAndInjectionLine) {
         TScanEngine& engine = station.Start();
         const auto totals = station.StatementsWith(QStringLiteral(" AS TOTAL"));
         ASSERT_EQ(totals.size(), 2);
-        EXPECT_EQ(totals[0].sql, (QStringList{QStringLiteral("select SUM(CX.qtdepar_cx) AS TOTAL")} + c.lines).join('\n'));
-        EXPECT_EQ(totals[1].sql, (QStringList{QStringLiteral("select count(*) AS TOTAL")} + c.lines).join('\n'));
+        EXPECT_EQ(totals[0].sql,
+                  (QStringList{QStringLiteral("select SUM(CX.qtdepar_cx) AS TOTAL")} + c.lines).join('\n'));
+        EXPECT_EQ(totals[1].sql,
+                  (QStringList{QStringLiteral("select count(*) AS TOTAL")} + c.lines).join('\n'));
         const QDate hoje = station.clock.Now().date();
         for (const TTraceEvent& total : totals) {
             EXPECT_EQ(TracedParam(total, QStringLiteral("DTINI")).toDateTime(), QDateTime(hoje, QTime(0, 0)));
-            EXPECT_EQ(TracedParam(total, QStringLiteral("DTFIM")).toDateTime(), QDateTime(hoje.addDays(1), QTime(0, 0)));
+            EXPECT_EQ(TracedParam(total, QStringLiteral("DTFIM")).toDateTime(),
+                      QDateTime(hoje.addDays(1), QTime(0, 0)));
             EXPECT_EQ(TracedParam(total, QStringLiteral("COLEC")).toString(), c.colec);
         }
         EXPECT_EQ(engine.TotalVolumes(), c.volumes);

@@ -1,6 +1,7 @@
-#include "StationText.h"
+#include "StationRoutines.h"
 
 #include "DisplayFormat.h"
+#include "SQLQuery.h"
 
 #include <QRegularExpression>
 
@@ -15,7 +16,24 @@ const QDateTime& DataZero() {
 }
 
 QString FormatarDataCancelamento(const QDateTime& dataCanc) {
-    return DisplayFormat::FormatDateTime(QStringLiteral("dd/mm hh:mm"), dataCanc.isValid() ? dataCanc : DataZero());
+    return DisplayFormat::FormatDateTime(QStringLiteral("dd/mm hh:mm"),
+                                         dataCanc.isValid() ? dataCanc : DataZero());
+}
+
+TSQLQuery* CriarConsulta(QObject& owner, const char* name, const QStringList& lines) {
+    auto* query = new TSQLQuery(&owner);
+    query->setObjectName(QLatin1String(name));
+    query->SQL() = lines;
+    return query;
+}
+
+QStringList LerCodigos(TSQLQuery& query) {
+    query.Close();
+    query.Open();
+    QStringList codigos;
+    for (; !query.Eof(); query.Next())
+        codigos << query.Fields(0).AsString();
+    return codigos;
 }
 
 QString FormatarSubficha(qint64 talao) {

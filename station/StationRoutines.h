@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QStringList>
 
-// Small texts the station composes in more than one place.
+class QObject;
+class TSQLQuery;
+
+// Small routines the station's units share.
 
 // The items of a sector list setting: commas and blanks separate them,
 // empty items are dropped ("04, 05" and "04,05" are both 04 and 05).
@@ -16,6 +19,14 @@ const QDateTime& DataZero();
 // A cancellation time as the station shows it, "dd/mm hh:mm"; a box
 // without one shows the zero date, 30/12 00:00.
 QString FormatarDataCancelamento(const QDateTime& dataCanc);
+
+// A query of a station module, named as the module refers to it, with its
+// statement's lines.
+TSQLQuery* CriarConsulta(QObject& owner, const char* name, const QStringList& lines = {});
+
+// Opens the query afresh and answers the first column of every row: the
+// sector codes of the station's look-ups.
+QStringList LerCodigos(TSQLQuery& query);
 
 // A sub-ticket number as four digits, "0007".
 QString FormatarSubficha(qint64 talao);

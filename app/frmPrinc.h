@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QMdiArea;
+class TSQLQuery;
+class TdmIcones;
+
+// The main window: an empty MDI frame, pale green, opened maximized. Its
+// creation starts the system (context, connections, data modules), makes
+// the icon module and probes the database; a database that cannot be
+// reached is reported and the window opens without it.
+class TfrmPrinc : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* Titulo = "Atualização da Produção";
+
+    explicit TfrmPrinc(QWidget* parent = nullptr);
+
+    // Comes to the front, as a second copy of the program asks.
+    void TrazerParaFrente();
+
+    QMdiArea* mdiArea;
+    TSQLQuery* sqlConfig;
+    TdmIcones* dmIcones = nullptr;
+
+private:
+    void FormCreate();
+};

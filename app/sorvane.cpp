@@ -1,0 +1,52 @@
+// The station program: one copy per user, the main window with the station
+// window, until the main window closes. The exit code is 0 on every path.
+#include "Application.h"
+#include "Dialogs.h"
+#include "QtDialogs.h"
+#include "SingleInstance.h"
+#include "StationWindow.h"
+#include "frmPrinc.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+const QString kMutexName = QStringLiteral("Só Chama uma vez");
+const QString kApplicationTitle = QStringLiteral("Atualização de Código de Barras");
+
+// Without a window system (offscreen, minimal) nobody can answer a box:
+// boxes go to the log and are answered as Enter would.
+bool hasWindowSystem() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    TQtDialogs qtDialogs;
+    if (hasWindowSystem())
+        Dialogs::Install(&qtDialogs);
+
+    TSingleInstance instance(kMutexName);
+    if (!instance.Acquire()) {
+        Dialogs::MessageBox(QStringLiteral("O programa \"%1\" já está sendo executado!")
+                                .arg(QString::fromUtf8(TfrmPrinc::Titulo)),
+                            QStringLiteral("PROGRAMA EM EXECUÇÃO"), TMsgIcon::Warning, mbOK);
+        instance.AskRunningCopyToRaise();
+        return 0;
+    }
+
+    try {
+        QApplication::setApplicationDisplayName(kApplicationTitle);
+        TfrmPrinc frmPrinc;
+        QObject::connect(&instance, &TSingleInstance::raiseRequested, &frmPrinc, &TfrmPrinc::TrazerParaFrente);
+        CreateStationWindow(frmPrinc);
+        frmPrinc.showMaximized();
+        QApplication::exec();
+    } catch (...) {
+        // An error that reaches here ends the program quietly.
+    }
+    return 0;
+}
