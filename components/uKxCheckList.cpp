@@ -60,6 +60,7 @@ TKxCheckList::TKxCheckList(QWidget* parent)
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(16); // the check box column is narrower than the style's least
     verticalHeader()->hide();
     setShowGrid(false);
     setAlternatingRowColors(true);

@@ -4,11 +4,11 @@ namespace {
 
 // Box numbers are plain digits; the signs, separators, blanks and
 // exponents a number conversion takes would let malformed labels through.
-double digitsValue(const QString& digits) {
+qint64 digitsValue(const QString& digits) {
     for (const QChar c : digits)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return 0;
-    return digits.isEmpty() ? 0 : digits.toDouble();
+    return digits.isEmpty() ? 0 : digits.toLongLong();
 }
 
 } // namespace

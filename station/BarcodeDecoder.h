@@ -10,7 +10,7 @@
 //   12 without     positions 2-12
 //   11, 13 to 20   positions 2 to the last but one
 struct TBarcode {
-    double Numero = 0; // 0 when the text carries no number
+    qint64 Numero = 0; // 0 when the text carries no number; at most 18 digits, so exact
     bool DezDigitos = false;
     QString Setor; // positions 11-12 of a 12-character barcode with sector
 };

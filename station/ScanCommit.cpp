@@ -3,7 +3,7 @@
 // log of the item's situation. Each statement commits on its own.
 #include "ClientDataSet.h"
 #include "DmProducaoValidacao.h"
-#include "LogAlteracoes.h"
+#include "GlobalChangeLog.h"
 #include "SQLQuery.h"
 #include "SQLStoredProc.h"
 #include "ScanEngine.h"
@@ -84,22 +84,27 @@ void TScanEngine::gravarProducaoSetor(qint64 codigoCaixa, qint64 talao, const QS
     cds.FieldByName(QStringLiteral("HORASAIDA_PS")).setAsString(m_scan.HoraAceite);
     qtde.setAsLargeInt(qtde.AsLargeInt() + m_scan.QtPar);
     cds.Post();
-    // Rows as the global data module logs them: texts cut to the change
-    // log's widths, the context's user. PRODUCAO_SETOR has its key fields
-    // in the change log's own list, so the primary-key query never runs.
-    TLogAlteracoes(*sqlCampoChavePrimaria, [this](const QString& chave, const QString& arq,
-                                                  const QString& campo, const QString& vrAnt,
-                                                  const QString& vrAtu) {
-        gravarLog(chave.left(30), arq.left(25), campo.left(30), SemNulo(GetSistema().Usuario().left(20)),
-                  vrAnt.left(100), vrAtu.left(100));
-    }).GravarLogAlteracoes(QStringLiteral("PRODUCAO_SETOR"), cds);
+    dmGlobal().GravarLogAlteracoes(QStringLiteral("PRODUCAO_SETOR"), cds);
     cds.ApplyUpdates(0);
+}
+
+// The global data module, made on first use, logs the production-sector
+// rows as every screen does, under the station user.
+TGlobalChangeLog& TScanEngine::dmGlobal() {
+    if (!m_dmGlobal) {
+        m_dmGlobal = new TGlobalChangeLog(this);
+        m_dmGlobal->setObjectName(QStringLiteral("DmGlobal"));
+        GetSistema().ConnectDataModule(*m_dmGlobal);
+    }
+    m_dmGlobal->SetUsuario(UsuarioEstacao());
+    return *m_dmGlobal;
 }
 
 // ---------------------------------------------------------------- the box
 
 void TScanEngine::AtualizarCaixa() {
-    sqlAtuCod->ParamByName(QStringLiteral("COD")).setAsFloat(Caixa(QStringLiteral("CODIGO_CX")).AsFloat());
+    sqlAtuCod->ParamByName(QStringLiteral("COD"))
+        .setAsLargeInt(Caixa(QStringLiteral("CODIGO_CX")).AsLargeInt());
     sqlAtuCod->ParamByName(QStringLiteral("USUARIO")).setAsString(UsuarioEstacao());
     sqlAtuCod->ParamByName(QStringLiteral("ESTEIRA")).setAsString(SemNulo(m_settings.Esteira));
     sqlAtuCod->ExecSQL();

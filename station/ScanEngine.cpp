@@ -129,7 +129,6 @@ TScanEngine::TScanEngine(IScanObserver* observer, std::unique_ptr<IStockPaths> s
            QStringLiteral("SUBFICHA_PS=:SUBFICHA and"), QStringLiteral("SETOR_PS=:SETOR")}))
     , dspProducaoSetor(new TDataSetProvider(this))
     , cdsProducaoSetor(new TClientDataSet(this))
-    , sqlCampoChavePrimaria(CriarConsulta(*this, "sqlCampoChavePrimaria"))
     , stpGravaLog(new TSQLStoredProc(this)) {
     cdsSetor->setObjectName(QStringLiteral("cdsSetor"));
     dspProducaoSetor->setObjectName(QStringLiteral("dspProducaoSetor"));
@@ -286,7 +285,7 @@ void TScanEngine::ProcessarCodigo(const QString& codBar) {
         if (m_settings.AtuEtiqCxUnitPend)
             BaixarCaixasUnitarias();
     }
-    despacharEstoque(qint64(barcode.Numero));
+    despacharEstoque(barcode.Numero);
 }
 
 // The barcode's length and number; the edit is emptied once the label is
@@ -315,8 +314,10 @@ bool TScanEngine::decodificar(const QString& codBar, TBarcode& barcode) {
     return true;
 }
 
-bool TScanEngine::localizarCaixa(double numero) {
-    sqlCaixa->ParamByName(QStringLiteral("COD")).setAsFloat(numero);
+// The number goes as an exact integer: long labels carry more digits than a
+// floating-point value holds, and a rounded number would find another box.
+bool TScanEngine::localizarCaixa(qint64 numero) {
+    sqlCaixa->ParamByName(QStringLiteral("COD")).setAsLargeInt(numero);
     sqlCaixa->Close();
     sqlCaixa->Open();
     if (sqlCaixa->Eof()) {

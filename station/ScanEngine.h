@@ -10,6 +10,7 @@
 #include <optional>
 
 class TClientDataSet;
+class TGlobalChangeLog;
 class TDataSetProvider;
 class TSQLQuery;
 class TSQLStoredProc;
@@ -77,7 +78,7 @@ public:
 private:
     // The scan, step by step (ScanEngine.cpp).
     bool decodificar(const QString& codBar, TBarcode& barcode);
-    bool localizarCaixa(double numero);
+    bool localizarCaixa(qint64 numero);
     bool validarCaixa();
     bool caixaJaAtualizada();
     bool ValidarSetorObrigatorio(const QString& produto);
@@ -97,6 +98,7 @@ private:
     void concluirPedido();
     void LiberarItemPedido();
     void BaixarCaixasUnitarias();
+    TGlobalChangeLog& dmGlobal();
     void gravarLogItem(const QString& vrAnt, const QString& vrAtu);
     void gravarLog(const QString& chave, const QString& arq, const QString& campo, const QString& usuario,
                    const QString& vrAnt, const QString& vrAtu);
@@ -144,6 +146,6 @@ private:
     TSQLQuery* sqlProducaoSetor;
     TDataSetProvider* dspProducaoSetor;
     TClientDataSet* cdsProducaoSetor;
-    TSQLQuery* sqlCampoChavePrimaria;
     TSQLStoredProc* stpGravaLog;
+    TGlobalChangeLog* m_dmGlobal = nullptr; // made on the first production-sector booking
 };

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Nobody logs in at the station: it writes its own name wherever a user goes.
+const QString kUsuarioEstacao = QStringLiteral("SORVANE");
+
 const QString kAtu = QStringLiteral("ATU_CAIXA_COLETIVA");
 const QString kAtualizada = QStringLiteral("Etiqueta Atualizada.");
 const QString kConcluido = QStringLiteral("Pedido Concluído!");
@@ -115,7 +118,7 @@ TEST(ProductionSectorRow, ABoxCreatesItsTicketsRowOnTheStationsSector) {
         EXPECT_EQ(row[QStringLiteral("DTSAIDA_PS")].toDateTime(), station.Engine().Scan().DataHoraAceite);
         EXPECT_EQ(row[QStringLiteral("HORASAIDA_PS")].toString(),
                   station.clock.Now().toString(QStringLiteral("hh:mm")));
-        const LogRow inserted{key, QStringLiteral("INSERIDO"), QString(), QStringLiteral("INSERIDO"),
+        const LogRow inserted{key, QStringLiteral("INSERIDO"), kUsuarioEstacao, QStringLiteral("INSERIDO"),
                               QStringLiteral("INSERIDO")};
         EXPECT_EQ(LogRows(station, QStringLiteral("PRODUCAO_SETOR")), QVector<LogRow>{inserted});
     }
@@ -160,13 +163,10 @@ TEST(ProductionSectorRow, AnExistingRowAddsTheBoxAndLogsEachChangedField) {
     const QString key = QStringLiteral("000451|0001|0002|06");
     const QVector<LogRow> logged = LogRows(station, QStringLiteral("PRODUCAO_SETOR"));
     const QVector<LogRow> expected{
-        {key,
-         QStringLiteral("DTSAIDA_PS"),
-         {},
-         QStringLiteral("02/01/2020 03:04:00"),
+        {key, QStringLiteral("DTSAIDA_PS"), kUsuarioEstacao, QStringLiteral("02/01/2020 03:04:00"),
          aceite.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))},
-        {key, QStringLiteral("HORASAIDA_PS"), {}, QStringLiteral("03:04"), hora},
-        {key, QStringLiteral("QTDE_PS"), {}, QStringLiteral("24"), QStringLiteral("36")},
+        {key, QStringLiteral("HORASAIDA_PS"), kUsuarioEstacao, QStringLiteral("03:04"), hora},
+        {key, QStringLiteral("QTDE_PS"), kUsuarioEstacao, QStringLiteral("24"), QStringLiteral("36")},
     };
     EXPECT_EQ(logged, expected);
 }

@@ -64,7 +64,9 @@ TEST(BarcodeDecoding, LengthDecidesWhereTheBoxNumberIs) {
                 EXPECT_TRUE(lookups.isEmpty());
             } else {
                 ASSERT_EQ(lookups.size(), 1);
-                EXPECT_EQ(TracedParam(lookups[0], QStringLiteral("COD")).toDouble(), c.lookedUp.toDouble());
+                EXPECT_EQ(TracedParam(lookups[0], QStringLiteral("COD")).toLongLong(),
+                          c.lookedUp.toLongLong())
+                    << "the number is looked up exactly, every digit";
             }
             EXPECT_EQ(station.Engine().Scan().DezDigitos, c.dezDigitos);
             EXPECT_EQ(station.Verdicts(), QStringList{c.verdict});
