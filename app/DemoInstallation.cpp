@@ -83,12 +83,19 @@ void DemoInstallation::createDatabase(const QString& iniPath, const QStringList&
     const QString path = AppFolder::ExpandMonoPath(iniPath, m_folder);
     if (!iniPath.startsWith(QLatin1String("MONO:"), Qt::CaseInsensitive))
         throw Exception(QStringLiteral("The demo databases must be MONO: paths, not %1").arg(iniPath));
-    TSQLConnection::CreateDatabase(path);
-    TSQLConnection connection;
-    connection.Params() = QStringList{QStringLiteral("Database=") + path, QStringLiteral("User_Name=SYSDBA")};
-    for (const QString& script : scripts)
-        TSQLScript::Run(connection, SchemaScripts::Read(script));
-    RecomputeIndexStatistics(connection);
+    // Loaded without waiting for the disk at every commit, then made safe.
+    TCreateDatabaseOptions options;
+    options.forcedWrites = false;
+    TSQLConnection::CreateDatabase(path, options);
+    {
+        TSQLConnection connection;
+        connection.Params() =
+            QStringList{QStringLiteral("Database=") + path, QStringLiteral("User_Name=SYSDBA")};
+        for (const QString& script : scripts)
+            TSQLScript::Run(connection, SchemaScripts::Read(script));
+        RecomputeIndexStatistics(connection);
+    }
+    TSQLConnection::SetForcedWrites(path, true);
 }
 
 void DemoInstallation::PrintBarcodes(QTextStream& out) const {

@@ -512,8 +512,28 @@ void TSQLConnection::CreateDatabase(const QString& database, const TCreateDataba
     }
 }
 
-void TSQLConnection::ShutdownClient()
-{
+void TSQLConnection::SetForcedWrites(const QString& database, bool on, const TCreateDatabaseOptions& login) {
+    try {
+        Status st;
+        IXpbBuilder* dpb = buildDpb(st, database, login.user, login.password);
+        try {
+            dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
+            IProvider* provider = FirebirdClient::master()->getDispatcher();
+            IAttachment* att = provider->attachDatabase(&st, database.toUtf8().constData(),
+                                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            provider->release();
+            att->detach(&st);
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+    } catch (const FbException& e) {
+        throw FirebirdClient::toDatabaseError(e);
+    }
+}
+
+void TSQLConnection::ShutdownClient() {
     fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 

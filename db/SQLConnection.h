@@ -97,6 +97,9 @@ public:
     void SetTraceHook(TraceHook hook);
 
     static void CreateDatabase(const QString& database, const TCreateDatabaseOptions& options = {});
+    // Switches the synchronous disk writes of a database on or off (stored in
+    // its header). A bulk load runs without them and switches them on after.
+    static void SetForcedWrites(const QString& database, bool on, const TCreateDatabaseOptions& login = {});
     // Stops the client library's threads and the embedded engine; called once
     // when the process ends, after every connection is closed.
     static void ShutdownClient();

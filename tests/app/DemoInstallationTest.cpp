@@ -44,6 +44,8 @@ TEST(DemoInstallation, CreatesSettingsAndFilledDatabasesThenRefusesToOverwrite) 
     EXPECT_GT(rows(erp, QStringLiteral("CODCXCOLET")), 0);
     EXPECT_GT(rows(erp, QStringLiteral("PARAM")), 0);
     EXPECT_GT(rows(database("ACESSO"), QStringLiteral("USUARIOS")), 0);
+    EXPECT_EQ(rows(erp, QStringLiteral("MON$DATABASE where MON$FORCED_WRITES = 1")), 1)
+        << "loaded fast, but every later commit reaches the disk";
 
     QString table;
     QTextStream out(&table);
