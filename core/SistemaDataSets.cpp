@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "DataSetProvider.h"
 #include "SQLQuery.h"
+#include "DataSetRoutines.h"
 #include "Sistema.h"
 
 void TSistema::LoadClientDataSet(TClientDataSet& dataSet, const QString& sql) const {
@@ -14,7 +15,7 @@ void TSistema::LoadClientDataSet(TClientDataSet& dataSet, const QString& sql) co
 }
 
 int TSistema::ActiveRecordCount(const TClientDataSet* dataSet) const {
-    return dataSet && dataSet->Active() ? dataSet->RecordCount() : 0;
+    return dataSet ? ContarRegistros(*dataSet) : 0;
 }
 
 void TSistema::SetKeyFields(TClientDataSet& dataSet, const QString& keyFields) const {
