@@ -1,6 +1,7 @@
 #include "URotinas.h"
 
 #include "AppFolder.h"
+#include "ClientDataSet.h"
 #include "Exceptions.h"
 #include "SQLQuery.h"
 #include "Sistema.h"
@@ -177,6 +178,39 @@ void GravarSQL(TSQLQuery& query, const QString& nome) {
         }
     }
     writeIgnoringErrors(folder.filePath(name + QStringLiteral("_Otimizado.sql")), windowsLines(optimised));
+}
+
+void TServicos::CopiarPropriedadesCampos(const TClientDataSet& origem, TClientDataSet& destino) const {
+    for (int i = 0; i < destino.FieldCount(); ++i) {
+        TClientField& campo = destino.Fields(i);
+        const TClientField* fonte = campo.Tag() == -1 ? nullptr : origem.FindField(campo.FieldName());
+        if (!fonte)
+            continue;
+        campo.SetDisplayLabel(fonte->DisplayLabel());
+        campo.SetAlignment(fonte->Alignment());
+        campo.SetDisplayWidth(fonte->DisplayWidth());
+        campo.SetEditMask(fonte->EditMask());
+        campo.SetVisible(fonte->Visible());
+        if (fonte->OnGetText())
+            campo.SetOnGetText(fonte->OnGetText());
+        switch (fonte->DataType()) {
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+        case TFieldType::ftFloat:
+        case TFieldType::ftBCD:
+            campo.SetDisplayFormat(fonte->DisplayFormat());
+            campo.SetEditFormat(fonte->EditFormat());
+            break;
+        case TFieldType::ftDate:
+        case TFieldType::ftTime:
+        case TFieldType::ftDateTime:
+            campo.SetDisplayFormat(fonte->DisplayFormat());
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 bool TServicos::Vazio(const QString& text) const {

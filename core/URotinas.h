@@ -60,6 +60,11 @@ void GravarSQL(TSQLQuery& query, const QString& nome = {});
 class TServicos {
 public:
     bool Vazio(const QString& text) const;
+    // Gives every field of the client dataset whose tag is not -1 the look of
+    // its same-named field in the source: label, alignment, width, edit mask,
+    // visibility, the text handler when the source has one, and the display
+    // and edit formats of numbers or the display format of dates and times.
+    void CopiarPropriedadesCampos(const TClientDataSet& origem, TClientDataSet& destino) const;
     QString ApenasNumeros(const QString& text) const;
     QString FormatarCGCCPF(const QString& text) const;
 };

@@ -62,6 +62,8 @@ QByteArray TClientField::AsBytes() const {
 }
 
 QString TClientField::DisplayTextOf(const QVariant& v) const {
+    if (m_onGetText)
+        return m_onGetText(*this, v);
     if (v.isNull())
         return {};
     switch (m_def.DataType) {

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 
 class TClientDataSet;
 
@@ -32,8 +33,16 @@ public:
     void SetDisplayWidth(int width) { m_displayWidth = width; }
     const QString& DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(const QString& format) { m_displayFormat = format; }
+    // The mask of a number while it is being edited (display format when empty).
+    const QString& EditFormat() const { return m_editFormat; }
+    void SetEditFormat(const QString& format) { m_editFormat = format; }
     const QString& EditMask() const { return m_editMask; }
     void SetEditMask(const QString& mask) { m_editMask = mask; }
+    // A screen's own text for the field's values, in place of DisplayFormat
+    // (it is asked for NULL values too).
+    using TGetTextHandler = std::function<QString(const TClientField& field, const QVariant& value)>;
+    const TGetTextHandler& OnGetText() const { return m_onGetText; }
+    void SetOnGetText(TGetTextHandler handler) { m_onGetText = std::move(handler); }
     Qt::Alignment Alignment() const;
     void SetAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
     bool Visible() const { return m_visible; }
@@ -93,7 +102,9 @@ private:
     QString m_displayLabel;
     int m_displayWidth = 0;
     QString m_displayFormat;
+    QString m_editFormat;
     QString m_editMask;
+    TGetTextHandler m_onGetText;
     Qt::Alignment m_alignment;
     bool m_visible = true;
     bool m_readOnly = false;

@@ -1,3 +1,4 @@
+#include "ClientDataSet.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "SQLQuery.h"
@@ -214,6 +215,54 @@ TEST(Servicos, EmptinessAndTaxpayerForms) {
     EXPECT_EQ(servicos.ApenasNumeros(QString()), QString());
     EXPECT_EQ(servicos.FormatarCGCCPF(QStringLiteral("12345678909")), QStringLiteral("123.456.789-09"));
     EXPECT_EQ(servicos.FormatarCGCCPF(QString()), QString());
+}
+
+TEST(Servicos, FieldsTakeTheLookOfTheirSourceUnlessTaggedOut) {
+    auto makeSet = [](TClientDataSet& set) {
+        set.FieldDefs().Add(QStringLiteral("VALOR"), TFieldType::ftBCD);
+        set.FieldDefs().Add(QStringLiteral("DATA"), TFieldType::ftDate);
+        set.FieldDefs().Add(QStringLiteral("NOME"), TFieldType::ftString, 20);
+        set.FieldDefs().Add(QStringLiteral("OBS"), TFieldType::ftString, 20);
+        set.CreateDataSet();
+    };
+    TClientDataSet origem;
+    TClientDataSet destino;
+    makeSet(origem);
+    makeSet(destino);
+    TClientField& valor = origem.FieldByName(QStringLiteral("VALOR"));
+    valor.SetDisplayLabel(QStringLiteral("Valor"));
+    valor.SetDisplayFormat(QStringLiteral("###,##0.00"));
+    valor.SetEditFormat(QStringLiteral("0.00"));
+    valor.SetAlignment(Qt::AlignRight);
+    valor.SetDisplayWidth(12);
+    TClientField& data = origem.FieldByName(QStringLiteral("DATA"));
+    data.SetDisplayFormat(QStringLiteral("dd/mm/yy"));
+    data.SetEditMask(QStringLiteral("!99/99/00;1;_"));
+    TClientField& nome = origem.FieldByName(QStringLiteral("NOME"));
+    nome.SetVisible(false);
+    nome.SetDisplayFormat(QStringLiteral("ignored for text"));
+    nome.SetOnGetText([](const TClientField&, const QVariant& v) { return v.toString().toUpper(); });
+    origem.FieldByName(QStringLiteral("OBS")).SetDisplayLabel(QStringLiteral("Observação"));
+    destino.FieldByName(QStringLiteral("OBS")).SetTag(-1);
+
+    TServicos().CopiarPropriedadesCampos(origem, destino);
+
+    const TClientField& v = destino.FieldByName(QStringLiteral("VALOR"));
+    EXPECT_EQ(v.DisplayLabel(), QStringLiteral("Valor"));
+    EXPECT_EQ(v.DisplayFormat(), QStringLiteral("###,##0.00"));
+    EXPECT_EQ(v.EditFormat(), QStringLiteral("0.00"));
+    EXPECT_EQ(v.Alignment(), Qt::AlignRight);
+    EXPECT_EQ(v.DisplayWidth(), 12);
+    EXPECT_EQ(destino.FieldByName(QStringLiteral("DATA")).DisplayFormat(), QStringLiteral("dd/mm/yy"));
+    EXPECT_EQ(destino.FieldByName(QStringLiteral("DATA")).EditMask(), QStringLiteral("!99/99/00;1;_"));
+    TClientField& n = destino.FieldByName(QStringLiteral("NOME"));
+    EXPECT_FALSE(n.Visible());
+    EXPECT_TRUE(n.DisplayFormat().isEmpty()) << "formats go to numbers and dates only";
+    destino.Append();
+    n.setAsString(QStringLiteral("sapato"));
+    EXPECT_EQ(n.DisplayText(), QStringLiteral("SAPATO")) << "the source's text handler came along";
+    EXPECT_EQ(destino.FieldByName(QStringLiteral("OBS")).DisplayLabel(), QStringLiteral("OBS"))
+        << "a field tagged -1 keeps its own look";
 }
 
 namespace {
