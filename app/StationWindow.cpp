@@ -1,9 +1,12 @@
 #include "StationWindow.h"
 
+#include "Application.h"
+#include "UfrmAtuEtiqCxCol.h"
 #include "frmPrinc.h"
 
 void CreateStationWindow(TfrmPrinc& frmPrinc) {
-    // The station window goes here: created with the main window as owner
-    // and shown, which places it in the main window's MDI area.
-    Q_UNUSED(frmPrinc)
+    // Shown as the main window's MDI child. What its start-up raises (a
+    // database that went away) is shown, and the main window opens without
+    // the station.
+    TApplication::Guard([&frmPrinc] { (new TfrmAtuEtiqCxCol(&frmPrinc))->show(); });
 }

@@ -36,7 +36,8 @@ void TfrmPrinc::FormCreate() {
     try {
         sqlConfig->Open();
     } catch (const EDatabaseError& e) {
-        sistema.ShowError(QStringLiteral("Ocorreu um erro ao conectar com o Banco de Dados.\r\r") + e.message());
+        sistema.ShowError(QStringLiteral("Ocorreu um erro ao conectar com o Banco de Dados.\r\r") +
+                          e.message());
         throw;
     }
 }

@@ -9,6 +9,7 @@
 // station cannot start it says why on standard error and exits with 1.
 
 #include "Dialogs.h"
+#include "EstoqueCaixa.h"
 #include "Exception.h"
 #include "ScanEngine.h"
 #include "Sistema.h"
@@ -167,7 +168,7 @@ int main(int argc, char* argv[]) {
     TEventRecorder recorder;
     Dialogs::Install(&recorder);
     Tones::Install(&recorder);
-    TScanEngine engine(&recorder);
+    TScanEngine engine(&recorder, std::make_unique<TEstoqueCaixa>());
     try {
         TSistema& sistema = GetSistema();
         sistema.CreateConnections();

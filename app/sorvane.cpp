@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     try {
         QApplication::setApplicationDisplayName(kApplicationTitle);
         TfrmPrinc frmPrinc;
-        QObject::connect(&instance, &TSingleInstance::raiseRequested, &frmPrinc, &TfrmPrinc::TrazerParaFrente);
+        QObject::connect(&instance, &TSingleInstance::raiseRequested, &frmPrinc,
+                         &TfrmPrinc::TrazerParaFrente);
         CreateStationWindow(frmPrinc);
         frmPrinc.showMaximized();
         QApplication::exec();

@@ -21,8 +21,7 @@ public:
     static void HandleException();
     // Runs the handler, showing what it raises; for event handlers that
     // must not let an exception through the toolkit.
-    template <class Handler>
-    static void Guard(Handler&& handler) {
+    template <class Handler> static void Guard(Handler&& handler) {
         try {
             handler();
         } catch (...) {

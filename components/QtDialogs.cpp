@@ -19,9 +19,12 @@ struct TButtonText {
 
 // Our buttons, Qt's, and the words on them.
 const TButtonText kButtons[] = {
-    {mbOK, QMessageBox::Ok, "OK"},           {mbCancel, QMessageBox::Cancel, "Cancelar"},
-    {mbYes, QMessageBox::Yes, "&Sim"},       {mbNo, QMessageBox::No, "&Não"},
-    {mbAbort, QMessageBox::Abort, "&Anular"}, {mbRetry, QMessageBox::Retry, "&Repetir"},
+    {mbOK, QMessageBox::Ok, "OK"},
+    {mbCancel, QMessageBox::Cancel, "Cancelar"},
+    {mbYes, QMessageBox::Yes, "&Sim"},
+    {mbNo, QMessageBox::No, "&Não"},
+    {mbAbort, QMessageBox::Abort, "&Anular"},
+    {mbRetry, QMessageBox::Retry, "&Repetir"},
     {mbIgnore, QMessageBox::Ignore, "&Ignorar"},
 };
 

@@ -14,15 +14,15 @@ namespace StandardImages {
 
 const QStringList& Actions() {
     static const QStringList actions = [] {
-        QStringList words = QStringLiteral(
-                                "GRAVAR DESISTIR NOVO ALTERAR EXCLUIR PESQUISAR IMPRIMIR FECHAR OK CANCELAR "
-                                "ADD_GRID EXCLUIR_GRID ADD REMOVER MAPA SENHA IMAGEM ALTERAR_GRID INTERNET "
-                                "EXPORTAR GRAVAR_AUX ABRIR_JANELA DUPLICAR MARCAR_TODOS DESMARCAR_TODOS LIMPAR "
-                                "CONFIG ATUALIZAR EXECUTAR ANTERIOR PROXIMA ACIMA ABAIXO SUBSTITUIR SEGURANCA "
-                                "ABRIR LOG ADICIONAR_TODOS IMPORTAR EXCEL REMOVER_TODOS MOVER_DIREITA "
-                                "MOVER_ESQUERDA MOVER_ACIMA MOVER_ABAIXO VOLTAR CLASSIFICAR CALCULADORA EMAIL "
-                                "INTERNET_CONECTAR INTERNET_ENVIAR BLOQUEAR DESBLOQUEAR FILTRO AGRUPAR")
-                                .split(QLatin1Char(' '));
+        QStringList words =
+            QStringLiteral("GRAVAR DESISTIR NOVO ALTERAR EXCLUIR PESQUISAR IMPRIMIR FECHAR OK CANCELAR "
+                           "ADD_GRID EXCLUIR_GRID ADD REMOVER MAPA SENHA IMAGEM ALTERAR_GRID INTERNET "
+                           "EXPORTAR GRAVAR_AUX ABRIR_JANELA DUPLICAR MARCAR_TODOS DESMARCAR_TODOS LIMPAR "
+                           "CONFIG ATUALIZAR EXECUTAR ANTERIOR PROXIMA ACIMA ABAIXO SUBSTITUIR SEGURANCA "
+                           "ABRIR LOG ADICIONAR_TODOS IMPORTAR EXCEL REMOVER_TODOS MOVER_DIREITA "
+                           "MOVER_ESQUERDA MOVER_ACIMA MOVER_ABAIXO VOLTAR CLASSIFICAR CALCULADORA EMAIL "
+                           "INTERNET_CONECTAR INTERNET_ENVIAR BLOQUEAR DESBLOQUEAR FILTRO AGRUPAR")
+                .split(QLatin1Char(' '));
         words << QString(); // the image without an action word
         words << QStringLiteral("OK2 FECHAR2 INFO ANEXO ZOOM WHATSAPP SENT_MSG PDF").split(QLatin1Char(' '));
         return words;

@@ -163,7 +163,8 @@ void TKxButton::paintEvent(QPaintEvent* event) {
     if (isDown())
         client.translate(1, 1);
     const QString caption = text();
-    const QSize textSize = caption.isEmpty() ? QSize(0, 0) : fontMetrics().size(Qt::TextShowMnemonic, caption);
+    const QSize textSize =
+        caption.isEmpty() ? QSize(0, 0) : fontMetrics().size(Qt::TextShowMnemonic, caption);
     const TButtonPlacement place =
         CalcButtonLayout(client.size(), GlyphSize(), textSize, m_layout, m_margin, m_spacing);
 

@@ -23,7 +23,8 @@ class TCheckDelegate : public QStyledItemDelegate {
 public:
     TCheckDelegate(TClientDataSet* rows, QObject* parent) : QStyledItemDelegate(parent), m_rows(rows) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         cell.text.clear();
@@ -47,7 +48,10 @@ private:
 } // namespace
 
 TKxCheckList::TKxCheckList(QWidget* parent)
-    : TDBGrid(parent), m_rows(new TClientDataSet(this)), m_query(new TSQLQuery(this)), m_menu(new QMenu(this)) {
+    : TDBGrid(parent)
+    , m_rows(new TClientDataSet(this))
+    , m_query(new TSQLQuery(this))
+    , m_menu(new QMenu(this)) {
     m_rows->FieldDefs().Add(kSelect, TFieldType::ftBoolean);
     m_rows->FieldDefs().Add(kCodigo, TFieldType::ftString, 20);
     m_rows->FieldDefs().Add(kDescricao, TFieldType::ftString, 50);

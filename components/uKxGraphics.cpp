@@ -21,8 +21,7 @@ int clamp(int v) {
 }
 
 // Applies f to the red, green and blue of every pixel.
-template <class F>
-QImage mapChannels(const QImage& source, F f) {
+template <class F> QImage mapChannels(const QImage& source, F f) {
     QImage image = source.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -19,6 +19,7 @@ namespace {
 constexpr int kWidth = 296;
 constexpr int kHeight = 38;
 constexpr int kCaptionLength = 40;
+constexpr int kDecorationLeft = 263;
 const QColor kLabelNormal(65, 131, 251);
 const QColor kLabelHighlighted(8, 92, 246);
 
@@ -73,16 +74,18 @@ TfrmFormJanelaMinimizada::TfrmFormJanelaMinimizada(TfMdiChild* tela, const QStri
 
     lbLegenda->setObjectName(QStringLiteral("lbLegenda"));
     lbLegenda->move(9, 12);
-    QFont bold = lbLegenda->font();
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPixelSize(11);
     bold.setBold(true);
     lbLegenda->setFont(bold);
     lbLegenda->setAutoFillBackground(true);
+    lbLegenda->setMaximumWidth(kDecorationLeft - 9 - 2); // clear of the decoration
     setLabelColour(kLabelNormal);
     lbLegenda->setText(Legenda(caption));
     lbLegenda->adjustSize();
 
     KxImage1->setObjectName(QStringLiteral("KxImage1"));
-    KxImage1->setGeometry(263, 5, 24, 24);
+    KxImage1->setGeometry(kDecorationLeft, 5, 24, 24);
     KxImage1->setAlignment(Qt::AlignCenter);
     KxImage1->SetPicture(StandardImages::Image(QStringLiteral("ABRIR_JANELA")));
 

@@ -50,7 +50,8 @@ TProgresso::TProgresso(QWidget* host, bool primeiroQuadro) : m_host(host) {
     m_painel->setGeometry(area->contentsRect());
     const int width = m_painel->width();
     const int room = m_painel->height() - kLabelHeight;
-    const int side = room >= kLargestSquare && width >= kLargestSquare ? kLargestSquare : std::min(room, width);
+    const int side =
+        room >= kLargestSquare && width >= kLargestSquare ? kLargestSquare : std::min(room, width);
     m_painel->SetSquare(QRect((width - side) / 2, (room - side) / 2, side, side));
 
     m_legenda = label(m_painel, 14, false);
@@ -137,7 +138,8 @@ void TProgresso::IniciarContagem(TSQLQuery& query) {
     int total = 0;
     try {
         TSQLQuery count(nullptr, query.SQLConnection());
-        count.SetSQL(QStringLiteral("Select count(*) as registros from (") + query.SQLText() + QLatin1Char(')'));
+        count.SetSQL(QStringLiteral("Select count(*) as registros from (") + query.SQLText() +
+                     QLatin1Char(')'));
         for (int i = 0; i < count.Params().Count(); ++i)
             if (const TParam* given = query.Params().FindParam(count.Params()[i].Name()))
                 count.Params()[i] = *given;

@@ -10,8 +10,8 @@ void DrawFrame(QPainter& painter, const QRect& square, int frame) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const int thickness = std::max(4, square.width() / 10);
-    const QRectF ring = QRectF(square).adjusted(thickness / 2.0, thickness / 2.0, -thickness / 2.0,
-                                                -thickness / 2.0);
+    const QRectF ring =
+        QRectF(square).adjusted(thickness / 2.0, thickness / 2.0, -thickness / 2.0, -thickness / 2.0);
     painter.setPen(QPen(QColor(221, 232, 245), thickness, Qt::SolidLine, Qt::FlatCap));
     painter.drawEllipse(ring);
     painter.setPen(QPen(QColor(0, 100, 202), thickness, Qt::SolidLine, Qt::FlatCap));

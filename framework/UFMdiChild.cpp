@@ -21,7 +21,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -51,15 +53,37 @@ void setBusyCursor(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-// An MDI sub-window whose minimize button hides its screen behind a bar.
+// An MDI sub-window whose minimize button hides its screen behind a bar and
+// whose caption icon is the screen's maintenance button.
 class TMdiSubWindow : public QMdiSubWindow {
 public:
     explicit TMdiSubWindow(TfMdiChild* screen) : m_screen(screen) {
         setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        setWindowIcon(screen->cpbLogSis->icon());
+    }
+
+    // The caption icon's square at the caption's left.
+    QRect captionButton() const {
+        const int side = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        return QRect(0, 0, side, side);
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (m_screen && event->button() == Qt::LeftButton && captionButton().contains(event->pos())) {
+            m_screen->cpbLogSis->click();
+            return;
+        }
+        QMdiSubWindow::mousePressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (m_screen && captionButton().contains(event->pos()))
+            return; // not the standard close on a double click of the icon
+        QMdiSubWindow::mouseDoubleClickEvent(event);
+    }
+
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && m_screen) {
             // Undo the standard minimize; the screen minimizes its own way
@@ -159,18 +183,22 @@ TfMdiChild::~TfMdiChild() {
 
 void TfMdiChild::buildMenu() {
     pmMenu->setObjectName(QStringLiteral("pmMenu"));
-    const auto entry = [this](QMenu* menu, const char* name, const QString& text, void (TfMdiChild::*handler)()) {
+    const auto entry = [this](QMenu* menu, const char* name, const QString& text,
+                              void (TfMdiChild::*handler)()) {
         QAction* action = menu->addAction(text);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, handler] { TApplication::Guard([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { TApplication::Guard([&] { (this->*handler)(); }); });
         return action;
     };
     Log1 = entry(pmMenu, "Log1", QStringLiteral("Log de Alterações"), &TfMdiChild::Log1Click);
-    mmParametro = entry(pmMenu, "mmParametro", QStringLiteral("Parâmetros da Tela"), &TfMdiChild::mmParametroClick);
-    mmCriarRedmine =
-        entry(pmMenu, "mmCriarRedmine", QStringLiteral("Criar Tarefa Redmine"), &TfMdiChild::mmCriarRedmineClick);
-    GerenciadordeRelatrios1 = entry(pmMenu, "GerenciadordeRelatrios1", QStringLiteral("Gerenciador de Relatórios"),
-                                    &TfMdiChild::GerenciadordeRelatrios1Click);
+    mmParametro =
+        entry(pmMenu, "mmParametro", QStringLiteral("Parâmetros da Tela"), &TfMdiChild::mmParametroClick);
+    mmCriarRedmine = entry(pmMenu, "mmCriarRedmine", QStringLiteral("Criar Tarefa Redmine"),
+                           &TfMdiChild::mmCriarRedmineClick);
+    GerenciadordeRelatrios1 =
+        entry(pmMenu, "GerenciadordeRelatrios1", QStringLiteral("Gerenciador de Relatórios"),
+              &TfMdiChild::GerenciadordeRelatrios1Click);
     mmTicket = pmMenu->addMenu(QStringLiteral("Ticket"));
     mmTicket->setObjectName(QStringLiteral("mmTicket"));
     Criar1 = entry(mmTicket, "Criar1", QStringLiteral("Criar"), &TfMdiChild::Criar1Click);
@@ -213,6 +241,7 @@ void TfMdiChild::placeInMdiArea() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWidget(this);
     g_mdiArea->addSubWindow(window);
+    cpbLogSis->hide(); // the caption icon takes its place
     // The screen keeps its designed size: a single border, not resizable.
     window->setFixedSize(size + (window->size() - window->contentsRect().size()));
     const QSize room = g_mdiArea->viewport()->size();
@@ -275,8 +304,7 @@ void TfMdiChild::resizeEvent(QResizeEvent* event) {
     cpbLogSis->move(width() - cpbLogSis->width() - 2, 2);
 }
 
-template <class T>
-QList<T*> TfMdiChild::ownControls() const {
+template <class T> QList<T*> TfMdiChild::ownControls() const {
     QList<T*> own;
     const QList<T*> all = findChildren<T*>();
     for (T* control : all)
@@ -404,8 +432,8 @@ void TfMdiChild::openDialog(const QString& className, const QAction* entry, cons
     if (single && openDialogs().value(className))
         return;
     if (!DialogRegistry::Contains(className)) {
-        Dialogs::Information(QStringLiteral("A opção \"%1\" ainda não está disponível neste programa.")
-                                 .arg(entry->text()));
+        Dialogs::Information(
+            QStringLiteral("A opção \"%1\" ainda não está disponível neste programa.").arg(entry->text()));
         return;
     }
     std::unique_ptr<TfMdiChild> dialog(DialogRegistry::Create(className, this, args));

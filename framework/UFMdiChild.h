@@ -26,8 +26,9 @@ struct TDialogArgs;
 // - minimizing an MDI child hides it behind a small bar in the top-left
 //   corner of the MDI area (TfrmFormJanelaMinimizada) that brings it back
 //   where it was, with what was typed;
-// - the small button in its top-right corner (cpbLogSis) opens the
-//   maintenance menu; its dialogs come from DialogRegistry.
+// - the icon at the left of an MDI child's caption, or the small button in
+//   a dialog's top-right corner (cpbLogSis), opens the maintenance menu;
+//   its dialogs come from DialogRegistry.
 class TfMdiChild : public QDialog {
     Q_OBJECT
 public:
@@ -107,8 +108,7 @@ private:
     // another instance of it is open.
     void openDialog(const QString& className, const QAction* entry, const TDialogArgs& args, bool single);
     // The controls of this screen, not of screens or dialogs inside it.
-    template <class T>
-    QList<T*> ownControls() const;
+    template <class T> QList<T*> ownControls() const;
 
     QString m_caminhoTela;
     QString m_formularioReport;

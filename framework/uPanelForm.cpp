@@ -129,9 +129,10 @@ void TKxPanelForm::SetPanel(TKxDesignPanel* panel) {
     const QSize client = panel->width() >= 1 ? panel->size() : QSize(m_formWidth, m_formHeight);
     m_form->layout()->addWidget(panel);
     m_form->resize(client);
+    // Later, once the panel has left the dialog it is being taken out of.
     connect(panel, &QObject::destroyed, this, [this] {
         if (!m_destroying)
-            delete this;
+            deleteLater();
     });
 }
 

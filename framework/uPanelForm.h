@@ -76,7 +76,8 @@ private:
 // becomes the whole content of a plain dialog that takes the settings of
 // FormConfig and the kept handlers each time it is shown. Key handlers go
 // straight to the dialog. The panel is renamed after the panel form
-// (name + "_Panel"); destroying the panel destroys the panel form.
+// (name + "_Panel"); destroying the panel destroys the panel form (once
+// control is back in the event loop).
 class TKxPanelForm : public QObject {
     Q_OBJECT
 public:

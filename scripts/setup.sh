@@ -20,6 +20,8 @@ packages=(
     libcurl4-openssl-dev zlib1g-dev googletest libgtest-dev libgmock-dev
     # offscreen widget tests need fonts to measure text
     fonts-dejavu-core
+    # the icon set the button images of resources/icons were copied from
+    famfamfam-silk
 )
 
 missing=()

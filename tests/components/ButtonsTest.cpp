@@ -47,8 +47,8 @@ TEST(StandardImages, TheListsHoldTheActionWordsInOrderAndTheUnnamedImageInItsPla
     const struct {
         int index;
         const char* action;
-    } places[] = {{0, "GRAVAR"},   {7, "FECHAR"}, {27, "ATUALIZAR"}, {54, "AGRUPAR"}, {55, ""},
-                  {56, "OK2"},     {57, "FECHAR2"}, {58, "INFO"},    {61, "WHATSAPP"}, {63, "PDF"}};
+    } places[] = {{0, "GRAVAR"}, {7, "FECHAR"},   {27, "ATUALIZAR"}, {54, "AGRUPAR"},  {55, ""},
+                  {56, "OK2"},   {57, "FECHAR2"}, {58, "INFO"},      {61, "WHATSAPP"}, {63, "PDF"}};
     for (const auto& p : places)
         EXPECT_EQ(global.Images(p.index).Action(), QLatin1String(p.action)) << p.index;
     QSet<qint64> pictures;
@@ -98,37 +98,63 @@ TEST_F(StandardList, ActionAndImageIndexChooseTheGlyphByTheirRules) {
         int imageIndex;
         int glyph; // list index; -1 none; -2 the icon
     } cases[] = {
-        {"a known word in lower case", [](TKxButton& b, TKxImageList& l) { b.SetImageList(&l);
-             b.SetAction("atualizar"); },
+        {"a known word in lower case",
+         [](TKxButton& b, TKxImageList& l) {
+             b.SetImageList(&l);
+             b.SetAction("atualizar");
+         },
          "ATUALIZAR", -1, 27},
-        {"an unknown word is kept as given", [](TKxButton& b, TKxImageList& l) { b.SetImageList(&l);
-             b.SetAction("Girar"); },
+        {"an unknown word is kept as given",
+         [](TKxButton& b, TKxImageList& l) {
+             b.SetImageList(&l);
+             b.SetAction("Girar");
+         },
          "Girar", -1, -1},
         {"an unknown word falls back to the icon",
-         [&icon](TKxButton& b, TKxImageList& l) { b.SetImageList(&l);
+         [&icon](TKxButton& b, TKxImageList& l) {
+             b.SetImageList(&l);
              b.SetIcon(icon);
-             b.SetAction("GIRAR"); }, "GIRAR",
-         -1, -2},
+             b.SetAction("GIRAR");
+         },
+         "GIRAR", -1, -2},
         {"an index with an action word becomes that action",
-         [](TKxButton& b, TKxImageList& l) { b.SetImageList(&l);
-             b.SetImageIndex(27); }, "ATUALIZAR", -1, 27},
-        {"the unnamed image stays an index", [](TKxButton& b, TKxImageList& l) { b.SetImageList(&l);
-             b.SetImageIndex(55); },
+         [](TKxButton& b, TKxImageList& l) {
+             b.SetImageList(&l);
+             b.SetImageIndex(27);
+         },
+         "ATUALIZAR", -1, 27},
+        {"the unnamed image stays an index",
+         [](TKxButton& b, TKxImageList& l) {
+             b.SetImageList(&l);
+             b.SetImageIndex(55);
+         },
          "", 55, 55},
-        {"an index below -1 is -1", [](TKxButton& b, TKxImageList& l) { b.SetImageList(&l);
-             b.SetImageIndex(-9); }, "",
-         -1, -1},
-        {"an index past the list shows nothing", [](TKxButton& b, TKxImageList& l) { b.SetImageList(&l);
-             b.SetImageIndex(99); },
+        {"an index below -1 is -1",
+         [](TKxButton& b, TKxImageList& l) {
+             b.SetImageList(&l);
+             b.SetImageIndex(-9);
+         },
+         "", -1, -1},
+        {"an index past the list shows nothing",
+         [](TKxButton& b, TKxImageList& l) {
+             b.SetImageList(&l);
+             b.SetImageIndex(99);
+         },
          "", 99, -1},
-        {"a word given before the list", [](TKxButton& b, TKxImageList& l) { b.SetAction("gravar");
-             b.SetImageList(&l); },
+        {"a word given before the list",
+         [](TKxButton& b, TKxImageList& l) {
+             b.SetAction("gravar");
+             b.SetImageList(&l);
+         },
          "GRAVAR", -1, 0},
-        {"an index given before the list", [](TKxButton& b, TKxImageList& l) { b.SetImageIndex(7);
-             b.SetImageList(&l); },
+        {"an index given before the list",
+         [](TKxButton& b, TKxImageList& l) {
+             b.SetImageIndex(7);
+             b.SetImageList(&l);
+         },
          "FECHAR", -1, 7},
-        {"a word without a list is kept as given", [](TKxButton& b, TKxImageList&) { b.SetAction("gravar"); }, "gravar", -1,
-         -1},
+        {"a word without a list is kept as given", [](TKxButton& b, TKxImageList&) { b.SetAction("gravar"); },
+         "gravar", -1, -1},
     };
     for (const auto& c : cases) {
         TKxButton button;
@@ -143,7 +169,7 @@ TEST_F(StandardList, ActionAndImageIndexChooseTheGlyphByTheirRules) {
 TEST(KxButton, ADisabledButtonGreysItsMatchedGlyphAndLightensItByTheItemsContrast) {
     TKxImageList list;
     QImage picture(3, 1, QImage::Format_ARGB32);
-    picture.setPixel(0, 0, qRgba(200, 100, 30, 255)); // grey 110
+    picture.setPixel(0, 0, qRgba(200, 100, 30, 255));  // grey 110
     picture.setPixel(1, 0, qRgba(250, 250, 250, 255)); // grey 250
     picture.setPixel(2, 0, qRgba(10, 20, 30, 128));    // grey 20, half transparent
     TKxImageItem& matched = list.Add();
@@ -204,7 +230,14 @@ TEST(KxButton, GlyphAndCaptionArePlacedByMarginAndSpacing) {
     } cases[] = {
         {"automatic margin centres the group", wide, {40, 12}, L::blGlyphLeft, -1, 4, {20, 7}, {40, 9}},
         {"both automatic split the room in thirds", wide, {40, 12}, L::blGlyphLeft, -1, -1, {14, 7}, {44, 9}},
-        {"automatic spacing takes half of what is left", wide, {40, 12}, L::blGlyphLeft, 5, -1, {5, 7}, {40, 9}},
+        {"automatic spacing takes half of what is left",
+         wide,
+         {40, 12},
+         L::blGlyphLeft,
+         5,
+         -1,
+         {5, 7},
+         {40, 9}},
         {"fixed margin and spacing", wide, {40, 12}, L::blGlyphLeft, 5, 2, {5, 7}, {23, 9}},
         {"glyph on the right", wide, {40, 12}, L::blGlyphRight, 5, 2, {79, 7}, {37, 9}},
         {"glyph above", square, {30, 12}, L::blGlyphTop, -1, 4, {22, 14}, {15, 34}},
@@ -234,7 +267,8 @@ TEST(KxButtonPopup, TheClickRunsFirstThenTheMenuListsTheLinesAndReportsTheChoice
         button.SetItensPopup(c.itens);
         button.SetBotaoImpressao(c.impressao);
         int menuSizeAtClick = -1;
-        QObject::connect(&button, &QPushButton::clicked, [&] { menuSizeAtClick = button.Menu()->actions().size(); });
+        QObject::connect(&button, &QPushButton::clicked,
+                         [&] { menuSizeAtClick = button.Menu()->actions().size(); });
         QStringList chosen;
         button.SetOnClickPopup([&](TKxButtonPopup& sender, QAction&, int posicao, const QString& legenda) {
             EXPECT_EQ(&sender, &button);
@@ -250,7 +284,8 @@ TEST(KxButtonPopup, TheClickRunsFirstThenTheMenuListsTheLinesAndReportsTheChoice
         EXPECT_EQ(shown, c.menu) << c.name;
         EXPECT_EQ(button.ItensPopup(), c.menu) << c.name;
         actions.last()->trigger();
-        EXPECT_EQ(chosen, QStringList{QStringLiteral("%1:%2").arg(c.menu.size() - 1).arg(c.menu.last())}) << c.name;
+        EXPECT_EQ(chosen, QStringList{QStringLiteral("%1:%2").arg(c.menu.size() - 1).arg(c.menu.last())})
+            << c.name;
         EXPECT_EQ(button.MenuItemSelecionado(), c.menu.last()) << c.name;
         button.Menu()->close();
     }

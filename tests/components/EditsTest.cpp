@@ -1,10 +1,9 @@
+#include "ClientDataSet.h"
 #include "Dialogs.h"
 #include "Timers.h"
 #include "uKxDBFilialEdit.h"
 #include "uKxEdit.h"
 #include "uKxFilialEdit.h"
-
-#include "ClientDataSet.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,8 +16,7 @@ namespace {
 // A form with the edit under test and a second edit to leave it for.
 class EditForm : public ::testing::Test {
 protected:
-    template <class Edit>
-    Edit* add() {
+    template <class Edit> Edit* add() {
         auto* edit = new Edit(&form);
         form.layout()->addWidget(edit);
         return edit;

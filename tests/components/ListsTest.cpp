@@ -60,11 +60,12 @@ namespace {
 
 class CheckList : public ::testing::Test {
 protected:
-    CheckList() : db(QStringLiteral("create table COR (COD integer, NOME varchar(20));\n"
-                                     "insert into COR values (1, 'Preto');\n"
-                                     "insert into COR values (2, 'Branco');\n"
-                                     "insert into COR values (3, 'Caramelo');\n"),
-                      QStringLiteral("checklist")) {
+    CheckList()
+        : db(QStringLiteral("create table COR (COD integer, NOME varchar(20));\n"
+                            "insert into COR values (1, 'Preto');\n"
+                            "insert into COR values (2, 'Branco');\n"
+                            "insert into COR values (3, 'Caramelo');\n"),
+             QStringLiteral("checklist")) {
         list.SetSql({QStringLiteral("select COD, NOME from COR"), QStringLiteral("order by COD")});
         list.SetCampoCodigo(QStringLiteral("COD"));
         list.SetCampoDescricao(QStringLiteral("NOME"));
@@ -155,7 +156,8 @@ TEST_F(CheckList, AConfigurationGapIsReportedAndSwitchesTheListOff) {
         c.gap(gapped);
         gapped.SetSQLConnection(&db.connection());
         TScriptedDialogs dialogs;
-        dialogs.ExpectMessage(QStringLiteral("Erro"), QStringLiteral("Configure a propriedade %1!").arg(c.missing));
+        dialogs.ExpectMessage(QStringLiteral("Erro"),
+                              QStringLiteral("Configure a propriedade %1!").arg(c.missing));
         gapped.SetAtivar(true);
         EXPECT_EQ(dialogs.Pending(), 0) << c.missing;
         EXPECT_FALSE(gapped.Ativar()) << c.missing;

@@ -33,7 +33,8 @@ TEST(ImageModules, AButtonShowsTheModulesImageForItsActionAndNoneForAWordTheList
         TKxImageList* list;
         const char* action;
         bool image;
-    } cases[] = {{global.imPadrao, "ATUALIZAR", true}, {global.imPadrao, "WHATSAPP", true},
+    } cases[] = {{global.imPadrao, "ATUALIZAR", true},
+                 {global.imPadrao, "WHATSAPP", true},
                  {icones.imPadrao, "WHATSAPP", false}, // past the icon module's 58
                  {global.imPadrao, "IMPRIMIR_TUDO", false}};
     for (const auto& c : cases) {

@@ -119,7 +119,7 @@ std::vector<int> run(TProgresso& progress, int total) {
 TEST(ProgressFrames, TheFrameIsThePercentageRoundedHalfToEvenAndCappedAt100) {
     const struct {
         int contagem, total, frame;
-    } cases[] = {{1, 3, 33}, {2, 3, 67}, {3, 3, 100}, {1, 8, 12}, {3, 8, 38}, {5, 8, 62},
+    } cases[] = {{1, 3, 33}, {2, 3, 67},  {3, 3, 100}, {1, 8, 12},  {3, 8, 38}, {5, 8, 62},
                  {0, 5, 0},  {6, 5, 100}, {1, 300, 0}, {2, 300, 1}, {1, 0, 100}};
     for (const auto& c : cases)
         EXPECT_EQ(TProgresso::Quadro(c.contagem, c.total), c.frame) << c.contagem << "/" << c.total;

@@ -95,6 +95,8 @@ TEST_F(PanelForm, KeyHandlersReachTheDialogAtOnce) {
             key = QChar(); // swallowed
     });
     form.Form()->show();
+    form.Form()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Form()));
     edEmail->setFocus();
     QTest::keyClicks(edEmail, QStringLiteral("axb"));
     EXPECT_EQ(typed, QStringLiteral("axb"));
@@ -124,6 +126,7 @@ TEST(PanelFormLife, DestroyingThePanelDestroysThePanelForm) {
     auto* panel = new TKxDesignPanel(&screen);
     form->SetPanel(panel);
     delete panel;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form);
     QPointer<TKxPanelForm> other = new TKxPanelForm(&screen);
     other->SetPanel(new TKxDesignPanel(&screen));

@@ -1,5 +1,3 @@
-#include "ScreenFixture.h"
-
 #include "ClientDataSet.h"
 #include "DBGrid.h"
 #include "DialogRegistry.h"
@@ -8,13 +6,14 @@
 #include "FFormJanelaMinimizada.h"
 #include "FieldDataLink.h"
 #include "SQLQuery.h"
+#include "ScreenFixture.h"
 #include "Sistema.h"
 #include "Tag.h"
 #include "uKxComboBox.h"
-#include "uKxImage.h"
-#include "uKxImageList.h"
 #include "uKxEdit.h"
 #include "uKxFilialEdit.h"
+#include "uKxImage.h"
+#include "uKxImageList.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -67,8 +66,7 @@ public:
         resize(360, 520);
     }
 
-    template <class T>
-    T* add(const char* name) {
+    template <class T> T* add(const char* name) {
         auto* control = new T(this);
         control->setObjectName(QLatin1String(name));
         layout()->addWidget(control);
@@ -159,13 +157,11 @@ TEST_F(Screens, EnterMovesToTheNextTabStopExceptWhereAControlKeepsIt) {
         const char* from;
         const char* to;
     } moves[] = {
-        {"edNome", "edCod"}, // the edit that is no tab stop is skipped
-        {"edCod", "edFixo"},
-        {"edFixo", "edFixo"},         // Tag 88889 keeps the focus
-        {"edComTecla", "edComTecla"}, // its own key handler deals with Enter
-        {"mmObs", "mmObs"},           // a memo takes Enter as a line break
-        {"cbTipo", "cbLivre"},
-        {"edVinculado", "edNome"}, // round to the first
+        {"edNome", "edCod"},                                     // the edit that is no tab stop is skipped
+        {"edCod", "edFixo"},          {"edFixo", "edFixo"},      // Tag 88889 keeps the focus
+        {"edComTecla", "edComTecla"},                            // its own key handler deals with Enter
+        {"mmObs", "mmObs"},                                      // a memo takes Enter as a line break
+        {"cbTipo", "cbLivre"},        {"edVinculado", "edNome"}, // round to the first
     };
     for (const auto& m : moves) {
         auto* from = screen->findChild<QWidget*>(QLatin1String(m.from));
@@ -270,14 +266,18 @@ TEST_F(Screens, TheCaptionMenuShowsTheMaintenanceEntriesOnlyToTheSupportLogin) {
     } cases[] = {{"ZUROVI", true}, {"ANA", false}, {"", false}, {"zurovi", false}};
     for (const auto& c : cases) {
         GetSistema().SetUsuario(QLatin1String(c.usuario));
-        QTest::mouseClick(screen->cpbLogSis, Qt::LeftButton);
+        QTest::mouseClick(screen->SubWindow(), Qt::LeftButton, {}, QPoint(6, 6)); // the caption's icon
         EXPECT_TRUE(screen->pmMenu->isVisible()) << c.usuario;
         EXPECT_TRUE(screen->Log1->isVisible());
         EXPECT_TRUE(screen->GerenciadordeRelatrios1->isVisible());
-        for (const QAction* entry : {screen->mmParametro, screen->mmCriarRedmine, screen->mmTicket->menuAction()})
+        for (const QAction* entry :
+             {screen->mmParametro, screen->mmCriarRedmine, screen->mmTicket->menuAction()})
             EXPECT_EQ(entry->isVisible(), c.support) << c.usuario << " " << qPrintable(entry->text());
         screen->pmMenu->close();
     }
+    QTest::mouseDClick(screen->SubWindow(), Qt::LeftButton, {}, QPoint(6, 6));
+    screen->pmMenu->close();
+    EXPECT_FALSE(screen->SubWindow()->isHidden()) << "a double click on the icon does not close the screen";
 }
 
 namespace {
@@ -292,17 +292,18 @@ protected:
     }
     void registerAll() {
         for (const char* name : kDialogs)
-            DialogRegistry::Register(QLatin1String(name), [this, name](QWidget* owner, const TDialogArgs& args) {
-                opened << QLatin1String(name);
-                given = args;
-                auto* dialog = new TfMdiChild(owner);
-                lastDialog = dialog;
-                QTimer::singleShot(0, dialog, [this, dialog] {
-                    whileOpen();
-                    dialog->done(0);
-                });
-                return dialog;
-            });
+            DialogRegistry::Register(QLatin1String(name),
+                                     [this, name](QWidget* owner, const TDialogArgs& args) {
+                                         opened << QLatin1String(name);
+                                         given = args;
+                                         auto* dialog = new TfMdiChild(owner);
+                                         lastDialog = dialog;
+                                         QTimer::singleShot(0, dialog, [this, dialog] {
+                                             whileOpen();
+                                             dialog->done(0);
+                                         });
+                                         return dialog;
+                                     });
     }
 
     static constexpr const char* kDialogs[] = {"TfrmLogAtuAplic", "TfrmParametrosFormulario",
@@ -326,8 +327,12 @@ TEST_F(Maintenance, EachEntryOpensItsDialogWithWhatItNeedsAndFreesIt) {
     } cases[] = {
         {screen->Log1, "TfrmLogAtuAplic", {"ORU", "FRMTESTE", {}, {}, {}, {}}},
         {screen->mmParametro, "TfrmParametrosFormulario", {{}, "FRMTESTE", {}, {}, {}, {}}},
-        {screen->mmCriarRedmine, "TfrmRedmineInterno", {{}, {}, "Produção > Estação", "TfrmPrincipal", {}, {}}},
-        {screen->Criar1, "TfrmCadRedmine", {{}, {}, "Produção > Estação", "TfrmPrincipal", "ZUROVI", "PARVIK"}},
+        {screen->mmCriarRedmine,
+         "TfrmRedmineInterno",
+         {{}, {}, "Produção > Estação", "TfrmPrincipal", {}, {}}},
+        {screen->Criar1,
+         "TfrmCadRedmine",
+         {{}, {}, "Produção > Estação", "TfrmPrincipal", "ZUROVI", "PARVIK"}},
         {screen->Consultar1, "TfrmPesqRedmine", {{}, {}, {}, {}, "ZUROVI", "PARVIK"}},
     };
     for (const auto& c : cases) {
@@ -352,9 +357,10 @@ TEST_F(Maintenance, TheVersionHistoryOpensOnceAtATimeAndAFailedOpeningLeavesNoRe
     EXPECT_EQ(opened.size(), 1);
 
     whileOpen = [] {};
-    DialogRegistry::Register(QStringLiteral("TfrmLogAtuAplic"), [](QWidget*, const TDialogArgs&) -> TfMdiChild* {
-        throw Exception(QStringLiteral("O histórico não pôde ser lido."));
-    });
+    DialogRegistry::Register(QStringLiteral("TfrmLogAtuAplic"),
+                             [](QWidget*, const TDialogArgs&) -> TfMdiChild* {
+                                 throw Exception(QStringLiteral("O histórico não pôde ser lido."));
+                             });
     TScriptedDialogs dialogs;
     dialogs.ExpectMessage(QStringLiteral("Erro"), QStringLiteral("O histórico não pôde ser lido."));
     screen->Log1->trigger();
@@ -367,8 +373,9 @@ TEST_F(Maintenance, TheVersionHistoryOpensOnceAtATimeAndAFailedOpeningLeavesNoRe
 TEST_F(Maintenance, AnEntryWhoseDialogIsNotInThisProgramSaysSo) {
     TfrmTeste* screen = open();
     TScriptedDialogs dialogs;
-    dialogs.ExpectMessage(QStringLiteral("Informação"),
-                          QStringLiteral("A opção \"Log de Alterações\" ainda não está disponível neste programa."));
+    dialogs.ExpectMessage(
+        QStringLiteral("Informação"),
+        QStringLiteral("A opção \"Log de Alterações\" ainda não está disponível neste programa."));
     screen->Log1->trigger();
     EXPECT_EQ(dialogs.Pending(), 0);
 }
@@ -383,11 +390,16 @@ TEST_F(Screens, TheReportManagerEntryNamesTheReportKeyOnce) {
     EXPECT_EQ(screen->FormularioReport(), QStringLiteral("frmTeste"));
 }
 
-TEST_F(Screens, AModalScreenHasNoMinimizeButtonAndKeepsItsFields) {
+TEST_F(Screens, AModalScreenHasNoMinimizeButtonKeepsItsFieldsAndHasItsMaintenanceButton) {
     TfrmTeste dialog(&main);
     dialog.edNome->setText(QStringLiteral("mantido"));
     bool checked = false;
     QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(dialog.cpbLogSis->isVisible());
+        EXPECT_EQ(dialog.cpbLogSis->geometry().right(), dialog.width() - 3) << "in the top-right corner";
+        QTest::mouseClick(dialog.cpbLogSis, Qt::LeftButton);
+        EXPECT_TRUE(dialog.pmMenu->isVisible());
+        dialog.pmMenu->close();
         EXPECT_TRUE(dialog.Modal());
         EXPECT_TRUE(dialog.isWindow());
         EXPECT_FALSE(dialog.SubWindow());

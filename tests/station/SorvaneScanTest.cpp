@@ -112,26 +112,38 @@ protected:
     }
 
     QString DemoDatabase() const { return demo->Folder() + QStringLiteral("/bdados/SORVANE.FDB"); }
+    QStringList DemoConnectionParams() const {
+        return {QStringLiteral("Database=") + DemoDatabase(), QStringLiteral("User_Name=SYSDBA")};
+    }
 
     // A change made before sorvane-scan opens the database.
     void Exec(const QStringList& statements) const {
         TSQLConnection connection;
-        connection.Params() =
-            QStringList{QStringLiteral("Database=") + DemoDatabase(), QStringLiteral("User_Name=SYSDBA")};
+        connection.Params() = DemoConnectionParams();
         for (const QString& sql : statements)
             connection.ExecuteDirect(sql);
         connection.Close();
     }
 
+    // The rows of a query on the demo's database after sorvane-scan ran,
+    // each row's values joined by blanks.
+    QStringList Query(const QString& sql) const {
+        TSQLConnection connection;
+        connection.Params() = DemoConnectionParams();
+        QStringList rows;
+        for (const QVector<QVariant>& row : connection.Execute(sql).rows) {
+            QStringList values;
+            for (const QVariant& value : row)
+                values << value.toString();
+            rows << values.join(QLatin1Char(' '));
+        }
+        connection.Close();
+        return rows;
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<DemoInstallation> demo;
 };
-
-// The three labels whose verdict comes from the box movement in stock
-// ("com entrada em") wait for the stock paths.
-bool NeedsStockPaths(const QStringList& row) {
-    return row[1].contains(QLatin1String("com entrada em"));
-}
 
 TEST_F(SorvaneScan, GivesTheVerdictsTheDemoPromises) {
     const QVector<QStringList> promised = PromisedVerdicts(*demo);
@@ -150,12 +162,13 @@ TEST_F(SorvaneScan, GivesTheVerdictsTheDemoPromises) {
         SCOPED_TRACE(row.join(QLatin1String(" | ")).toStdString());
         EXPECT_EQ(scan[QStringLiteral("barcode")].toString(), row[0]);
         EXPECT_TRUE(EventsOf(scan, QStringLiteral("exception")).isEmpty());
-        if (NeedsStockPaths(row))
-            continue;
         const QStringList verdicts = VerdictTexts(scan);
         const QJsonArray boxes = EventsOf(scan, QStringLiteral("box"));
         if (row[1].startsWith(QLatin1String("(no new verdict"))) {
             EXPECT_TRUE(verdicts.isEmpty());
+            if (row[1].contains(QLatin1String("keeps the previous one")) && i > 0) {
+                EXPECT_EQ(scan[QStringLiteral("verdict")], run.scans[i - 1][QStringLiteral("verdict")]);
+            }
             const int alertAt = row[1].indexOf(QLatin1String("alert: "));
             if (alertAt >= 0) {
                 ASSERT_EQ(boxes.size(), 1);
@@ -175,7 +188,56 @@ TEST_F(SorvaneScan, GivesTheVerdictsTheDemoPromises) {
         if (row[2].contains(QLatin1String("(then the alert"))) {
             EXPECT_EQ(boxes.size(), 1);
         }
+        // The warnings after the verdict are named in the box's description.
+        if (row[2].contains(QLatin1String("then the warnings "))) {
+            EXPECT_EQ(boxes.size(), 2);
+            for (const QJsonValue& box : boxes) {
+                EXPECT_EQ(box[QStringLiteral("icon")].toString(), QStringLiteral("warning"));
+                EXPECT_TRUE(row[2].contains(box[QStringLiteral("text")].toString()))
+                    << box[QStringLiteral("text")].toString().toStdString();
+            }
+        }
     }
+}
+
+// What the demo's stock scenarios leave in its database after every sample
+// barcode was scanned in order: box movements (entries with their branch and
+// grid, the exit of the reserved item), the boxes in stock, the grid code
+// made for a new grid, the reservation used up, the items' situations and
+// the production stock posting after the exit.
+TEST_F(SorvaneScan, TheDemosStockScenariosMoveTheStock) {
+    QStringList barcodes;
+    for (const QStringList& row : PromisedVerdicts(*demo))
+        barcodes << row[0];
+    const ScanRun run = RunScan(demo->Folder(), barcodes);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    EXPECT_EQ(Query(QStringLiteral("select CODIGO_CXCOLET_MV, ENTSAI_MV, FILIAL_MV, GRADE_MV, DOCTO_MV "
+                                   "from PROD_ESTOQUE_MOV where CODIGO_MV > 1004 order by CODIGO_MV")),
+              (QStringList{
+                  QStringLiteral("4120401 E 3 03 ECXCOL"),
+                  QStringLiteral("4120402 E 3 08 ECXCOL"),
+                  QStringLiteral("4120404 E 3 04 ECXCOL"),
+                  QStringLiteral("4120501 E 2 07 ECXCOL"),
+                  QStringLiteral("4120601 S 2 03 SCXCOL"),
+              }));
+    EXPECT_EQ(Query(QStringLiteral("select CODIGO_CODCXCOLET_PC from PROD_ESTOQUE_MOV_CXCOL "
+                                   "where DATA_SAIDA_PC is null order by CODIGO_CODCXCOLET_PC")),
+              (QStringList{QStringLiteral("4120401"), QStringLiteral("4120402"), QStringLiteral("4120403"),
+                           QStringLiteral("4120404"), QStringLiteral("4120501")}));
+    EXPECT_EQ(Query(QStringLiteral("select DESC_TA from TABELA where NUM_TA = '28' and COD_TA = '08'")),
+              QStringList{QStringLiteral("00 00 02 02 02 02 02 02")});
+    EXPECT_EQ(Query(QStringLiteral("select QTPEND_MV from PROD_ESTOQUE_MOV where CODIGO_MV = 1001")),
+              QStringList{QStringLiteral("2")});
+    EXPECT_EQ(Query(QStringLiteral("select PEDIDO_IT, ITEM_IT, SIT_IT from ITENSPV where PEDIDO_IT in "
+                                   "('041204', '041205', '041206') order by PEDIDO_IT, ITEM_IT")),
+              (QStringList{QStringLiteral("041204 001 E"), QStringLiteral("041204 002 E"),
+                           QStringLiteral("041205 001 E"), QStringLiteral("041205 002 P"),
+                           QStringLiteral("041206 001 L")}));
+    // One production stock line per size of the box.
+    EXPECT_EQ(
+        Query(QStringLiteral("select count(*) from PRODUCAO_ESTOQUE where CODIGO_CXCOLET_ES = 4120601")),
+        QStringList{QStringLiteral("6")});
 }
 
 TEST_F(SorvaneScan, WritesTheStationAfterEveryScan) {
