@@ -3,6 +3,6 @@
 class TfrmPrinc;
 
 // Creates the station window, the main window's one MDI child, right after
-// the main window. The station window (a TfMdiChild) is not built yet;
-// until it is, the main window opens empty.
+// the main window. A station that cannot start says why and the main window
+// opens without it.
 void CreateStationWindow(TfrmPrinc& frmPrinc);

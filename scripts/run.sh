@@ -14,9 +14,5 @@ if [ ! -f "$home/Parametros.ini" ]; then
 else
     echo "run: using the installation in $home"
 fi
-if [ ! -x "$build/app/sorvane" ]; then
-    echo "run: the station's window is not built yet; the demo installation in $home is ready for it."
-    exit 0
-fi
 export SORVANE_HOME=$home
 exec "$build/app/sorvane" "$@"

@@ -118,7 +118,7 @@ TfrmAtuEtiqCxCol::TfrmAtuEtiqCxCol(QWidget* owner) : TfMdiChild(owner), dmGlobal
 QWidget* TfrmAtuEtiqCxCol::criarTopo() {
     QFrame* pnTopo = painel(this, "pnTopo", kAlturaTopo);
     auto* topo = new QHBoxLayout(pnTopo);
-    topo->setContentsMargins(8, 2, 28, 4);
+    topo->setContentsMargins(8, 2, 8, 4);
     auto* codBar = new QVBoxLayout;
     codBar->setSpacing(1);
     lbCodBar = rotulo(pnTopo, QStringLiteral("lbCodBar"), QStringLiteral("Código de Barras"));

@@ -63,6 +63,10 @@ protected:
         env.insert(QStringLiteral("SORVANE_HOME"), home.path());
         env.insert(QStringLiteral("TMPDIR"), tmp.path()); // its own guard
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Qt's offscreen platform leaves its screen behind when the program
+        // ends; under the leak checker that would be the exit code we read.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QStringLiteral(SORVANE_EXE), QStringList());

@@ -1,9 +1,10 @@
 // The station window on the demo's database, offscreen, opened the way the
 // program opens it: the main window, then the station as its MDI child.
 // Barcodes are typed into the real window and end with Enter.
+#include "StationWindow.h"
+
 #include "SQLConnection.h"
 #include "StationFixture.h"
-#include "StationWindow.h"
 #include "UfrmAtuEtiqCxCol.h"
 #include "frmPrinc.h"
 #include "uKxButton.h"
@@ -92,7 +93,8 @@ TEST(StationWindow, AnAcceptedBoxIsShownInGreenAndCountedInTheDayTotals) {
     EXPECT_EQ(QApplication::focusWidget(), frm.edCodBar);
     // The box is booked in the database, not only on the screen.
     EXPECT_FALSE(
-        station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120102")).isNull());
+        station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120102"))
+            .isNull());
 
     // What the operator sees, for the record.
     const QImage shot = frm.SubWindow()->grab().toImage();
@@ -129,6 +131,17 @@ TEST(StationWindow, EnterAnywhereScansAndNeverMovesTheFocus) {
         EXPECT_EQ(QApplication::focusWidget(), frm.edCodBar);
     }
 
+    // Clicking a read-only field leaves the focus in the barcode edit.
+    QList<QWidget*> somenteLeitura{frm.ceTotVol, frm.ceTotPar};
+    for (const char* name : {"edPed", "edVol", "edProd", "edPadron", "edCli", "edProg", "edFicha",
+                             "edTotParFicha", "edPar", "edNumeracao", "edGrade"})
+        somenteLeitura << &tela.Campo(name);
+    for (QWidget* w : somenteLeitura) {
+        QWidget* alvo = w->childAt(w->rect().center());
+        QTest::mouseClick(alvo ? alvo : w, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), frm.edCodBar) << w->objectName().toStdString();
+    }
+
     // The button, once clicked, holds the focus; Enter there scans the
     // edit's text too, and does not press the button.
     frm.edCodBar->setText(QStringLiteral("1412010202"));
@@ -156,7 +169,8 @@ TEST(StationWindow, AtualizarCountsBoxesUpdatedElsewhere) {
     station.Exec(QStringLiteral("update CODCXCOLET set DTATUALIZ_CX = current_timestamp, ESTEIRA_CX = '01' "
                                 "where CODIGO_CX = 4120103"));
     const qint64 pares =
-        station.Value(QStringLiteral("select QTDEPAR_CX from CODCXCOLET where CODIGO_CX = 4120103")).toLongLong();
+        station.Value(QStringLiteral("select QTDEPAR_CX from CODCXCOLET where CODIGO_CX = 4120103"))
+            .toLongLong();
     EXPECT_EQ(frm.ceTotVol->text(), QStringLiteral("1"));
     QTest::mouseClick(frm.btAtualizar, Qt::LeftButton);
     EXPECT_EQ(frm.ceTotVol->text(), QStringLiteral("2"));
@@ -177,8 +191,8 @@ TEST(StationWindow, LabelsShowWhatTheStationIsSetUpFor) {
     const Case cases[] = {
         {"injection line of a collection", "[LOCAL]\nINJETORA=S\n[COLECAO]\nCODIGO=PV\n", "N", true, "",
          "Coleção: PV", false},
-        {"conveyor; lower-case s is no injection line", "[LOCAL]\nINJETORA=s\n[ESTEIRA]\nCODESTEIRA=01\n", "S",
-         false, "Esteira: 01", "", true},
+        {"conveyor; lower-case s is no injection line", "[LOCAL]\nINJETORA=s\n[ESTEIRA]\nCODESTEIRA=01\n",
+         "S", false, "Esteira: 01", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
