@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <functional>
 #include <list>
 
 using namespace Firebird;
@@ -488,18 +489,24 @@ qint64 TSQLConnection::GeneratorValue(const QString& generator, qint64 increment
     return r.rows.value(0).value(0).toLongLong();
 }
 
-void TSQLConnection::CreateDatabase(const QString& database, const TCreateDatabaseOptions& options) {
+namespace {
+
+// Attaches (or creates) just long enough for what the DPB says to take
+// effect in the database header, then detaches.
+void touchDatabase(const QString& database, const TCreateDatabaseOptions& login, bool create,
+                   const std::function<void(Status&, IXpbBuilder*)>& configure) {
     try {
         Status st;
-        IXpbBuilder* dpb = buildDpb(st, database, options.user, options.password);
+        IXpbBuilder* dpb = buildDpb(st, database, login.user, login.password);
         try {
-            dpb->insertInt(&st, isc_dpb_page_size, options.pageSize);
-            dpb->insertString(&st, isc_dpb_set_db_charset, options.charset.toUtf8().constData());
-            dpb->insertInt(&st, isc_dpb_force_write, options.forcedWrites ? 1 : 0);
-            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+            configure(st, dpb);
             IProvider* provider = FirebirdClient::master()->getDispatcher();
-            IAttachment* att = provider->createDatabase(&st, database.toUtf8().constData(),
-                                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            const QByteArray path = database.toUtf8();
+            IAttachment* att = create
+                                   ? provider->createDatabase(&st, path.constData(),
+                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st))
+                                   : provider->attachDatabase(&st, path.constData(),
+                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st));
             provider->release();
             att->detach(&st);
         } catch (...) {
@@ -512,25 +519,21 @@ void TSQLConnection::CreateDatabase(const QString& database, const TCreateDataba
     }
 }
 
+} // namespace
+
+void TSQLConnection::CreateDatabase(const QString& database, const TCreateDatabaseOptions& options) {
+    touchDatabase(database, options, true, [&](Status& st, IXpbBuilder* dpb) {
+        dpb->insertInt(&st, isc_dpb_page_size, options.pageSize);
+        dpb->insertString(&st, isc_dpb_set_db_charset, options.charset.toUtf8().constData());
+        dpb->insertInt(&st, isc_dpb_force_write, options.forcedWrites ? 1 : 0);
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    });
+}
+
 void TSQLConnection::SetForcedWrites(const QString& database, bool on, const TCreateDatabaseOptions& login) {
-    try {
-        Status st;
-        IXpbBuilder* dpb = buildDpb(st, database, login.user, login.password);
-        try {
-            dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
-            IProvider* provider = FirebirdClient::master()->getDispatcher();
-            IAttachment* att = provider->attachDatabase(&st, database.toUtf8().constData(),
-                                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
-            provider->release();
-            att->detach(&st);
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
-    } catch (const FbException& e) {
-        throw FirebirdClient::toDatabaseError(e);
-    }
+    touchDatabase(database, login, false, [on](Status& st, IXpbBuilder* dpb) {
+        dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
+    });
 }
 
 void TSQLConnection::ShutdownClient() {
