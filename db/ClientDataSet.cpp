@@ -689,30 +689,20 @@ bool TClientDataSet::isIndexField(int field) const {
 }
 
 void TClientDataSet::SetIndexFieldNames(const QString& fields) {
-    const QString oldFields = m_indexFieldNames;
-    const QString oldName = m_indexName;
-    m_indexFieldNames = fields;
-    m_indexName.clear();
-    if (!Active())
-        return;
-    CheckBrowseMode();
-    try {
-        resolveOrder();
-    } catch (...) {
-        m_indexFieldNames = oldFields;
-        m_indexName = oldName;
-        throw;
-    }
-    rebuildView(current());
-    notifyLayout();
-    notifyCurrent();
+    changeIndex(fields, QString());
 }
 
 void TClientDataSet::SetIndexName(const QString& name) {
+    changeIndex(QString(), name);
+}
+
+// An index is given either by field names or by name; a change that cannot
+// be resolved leaves the previous order in place.
+void TClientDataSet::changeIndex(const QString& fields, const QString& name) {
     const QString oldFields = m_indexFieldNames;
     const QString oldName = m_indexName;
+    m_indexFieldNames = fields;
     m_indexName = name;
-    m_indexFieldNames.clear();
     if (!Active())
         return;
     CheckBrowseMode();

@@ -186,6 +186,7 @@ private:
     QVariant oldValue(const TClientField& field) const;
     bool newValueAssigned(const TClientField& field) const;
     bool isIndexField(int field) const;
+    void changeIndex(const QString& fields, const QString& name);
 
     void checkActive() const;
     void beginInsert(int row);
