@@ -41,7 +41,58 @@ QString withDates(QString text) {
     return text;
 }
 
+const QStringList kErpScripts{QStringLiteral("erp.sql"), QStringLiteral("demo/erp-demo.sql")};
+const QStringList kAccessScripts{QStringLiteral("access.sql"), QStringLiteral("demo/access-demo.sql")};
+
+// A new database with the scripts' data, loaded without waiting for the
+// disk at every commit, then made safe.
+void loadDatabase(const QString& database, const QString& password, const QStringList& scripts,
+                  int generatedOrders) {
+    TCreateDatabaseOptions options;
+    options.password = password;
+    options.forcedWrites = false;
+    TSQLConnection::CreateDatabase(database, options);
+    {
+        TSQLConnection connection;
+        connection.Params() =
+            QStringList{QStringLiteral("Database=") + database, QStringLiteral("User_Name=SYSDBA"),
+                        QStringLiteral("Password=") + password};
+        for (const QString& script : scripts)
+            TSQLScript::Run(connection, SchemaScripts::Read(script));
+        TGeneratedOrders::Load(connection, generatedOrders);
+        RecomputeIndexStatistics(connection);
+    }
+    options.forcedWrites = true;
+    TSQLConnection::SetForcedWrites(database, true, options);
+}
+
 } // namespace
+
+void TServerDemo::CreateDatabases(int generatedOrders) const {
+    loadDatabase(erp, password, kErpScripts, generatedOrders);
+    loadDatabase(access, password, kAccessScripts, 0);
+}
+
+void TServerDemo::CreateStation(const QString& folder, const QString& conveyor) const {
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw Exception(QStringLiteral("Cannot create %1").arg(folder));
+    writeFile(dir.filePath(kParametros), SchemaScripts::Read(QStringLiteral("demo/Parametros.ini")));
+    writeFile(dir.filePath(kStation), SchemaScripts::Read(QStringLiteral("demo/Sorvane.Ini")));
+    TIniFile parametros(dir.filePath(kParametros));
+    parametros.WriteString(QStringLiteral("Paths"), QStringLiteral("DB"), erp);
+    parametros.WriteString(QStringLiteral("Paths"), QStringLiteral("ACESSO"), access);
+    parametros.WriteString(QStringLiteral("Paths"), QStringLiteral("USER"), access);
+    TIniFile(dir.filePath(kStation))
+        .WriteString(QStringLiteral("ESTEIRA"), QStringLiteral("CODESTEIRA"), conveyor);
+    const QString secrets = dir.filePath(QStringLiteral("Segredos.ini"));
+    writeFile(secrets, QString());
+    QFile::setPermissions(secrets, QFile::ReadOwner | QFile::WriteOwner);
+    const TIniFile parsed(dir.filePath(kParametros));
+    TIniFile(secrets).WriteString(
+        QStringLiteral("SenhasBanco"),
+        parsed.ReadString(QStringLiteral("Banco"), QStringLiteral("CHAVE"), QStringLiteral("1")), password);
+}
 
 DemoInstallation::DemoInstallation(QString folder) : m_folder(QDir(folder).absolutePath()) {}
 
@@ -50,7 +101,37 @@ bool DemoInstallation::Exists() const {
     return dir.exists(kParametros) || dir.exists(kStation) || dir.exists(QStringLiteral("bdados"));
 }
 
-void DemoInstallation::Create() {
+QString TGeneratedOrders::OrderNumber(int order) {
+    return QStringLiteral("%1").arg(order, 6, 10, QLatin1Char('0'));
+}
+
+qint64 TGeneratedOrders::BoxCode(int order, int item, int box) {
+    return qint64(order) * 100 + (item - 1) * kBoxesPerItem + box;
+}
+
+QString TGeneratedOrders::Label(int order, int item, int box) {
+    return QStringLiteral("1%1%2")
+        .arg(BoxCode(order, item, box), 7, 10, QLatin1Char('0'))
+        .arg(box, 2, 10, QLatin1Char('0'));
+}
+
+void TGeneratedOrders::Load(TSQLConnection& erp, int orders) {
+    if (orders < 0 || orders > kMaxOrders)
+        throw Exception(QStringLiteral("Between 0 and %1 generated orders can be loaded, not %2.")
+                            .arg(kMaxOrders)
+                            .arg(orders));
+    // One block per chunk keeps the transaction's undo log small.
+    constexpr int kChunk = 500;
+    const QString script = SchemaScripts::Read(QStringLiteral("demo/boxes.sql"));
+    for (int done = 0; done < orders; done += kChunk) {
+        QString chunk = script;
+        chunk.replace(QLatin1String("@FIRST_ORDER@"), QString::number(kFirstOrder + done));
+        chunk.replace(QLatin1String("@ORDERS@"), QString::number(std::min(kChunk, orders - done)));
+        TSQLScript::Run(erp, chunk);
+    }
+}
+
+void DemoInstallation::Create(int generatedOrders) {
     if (Exists())
         throw Exception(
             QStringLiteral("%1 already holds an installation (Parametros.ini, Sorvane.Ini or bdados/); "
@@ -65,9 +146,9 @@ void DemoInstallation::Create() {
         writeFile(dir.filePath(kStation), SchemaScripts::Read(QStringLiteral("demo/Sorvane.Ini")));
         const TIniFile settings(dir.filePath(kParametros));
         createDatabase(settings.ReadString(QStringLiteral("Paths"), QStringLiteral("DB"), QString()),
-                       {QStringLiteral("erp.sql"), QStringLiteral("demo/erp-demo.sql")});
+                       kErpScripts, generatedOrders);
         createDatabase(settings.ReadString(QStringLiteral("Paths"), QStringLiteral("ACESSO"), QString()),
-                       {QStringLiteral("access.sql"), QStringLiteral("demo/access-demo.sql")});
+                       kAccessScripts, 0);
     } catch (...) {
         // Only what this call made goes: the folder held no installation.
         QDir(dir.filePath(QStringLiteral("bdados"))).removeRecursively();
@@ -79,23 +160,12 @@ void DemoInstallation::Create() {
     }
 }
 
-void DemoInstallation::createDatabase(const QString& iniPath, const QStringList& scripts) const {
+void DemoInstallation::createDatabase(const QString& iniPath, const QStringList& scripts,
+                                      int generatedOrders) const {
     const QString path = AppFolder::ExpandMonoPath(iniPath, m_folder);
     if (!iniPath.startsWith(QLatin1String("MONO:"), Qt::CaseInsensitive))
         throw Exception(QStringLiteral("The demo databases must be MONO: paths, not %1").arg(iniPath));
-    // Loaded without waiting for the disk at every commit, then made safe.
-    TCreateDatabaseOptions options;
-    options.forcedWrites = false;
-    TSQLConnection::CreateDatabase(path, options);
-    {
-        TSQLConnection connection;
-        connection.Params() =
-            QStringList{QStringLiteral("Database=") + path, QStringLiteral("User_Name=SYSDBA")};
-        for (const QString& script : scripts)
-            TSQLScript::Run(connection, SchemaScripts::Read(script));
-        RecomputeIndexStatistics(connection);
-    }
-    TSQLConnection::SetForcedWrites(path, true);
+    loadDatabase(path, {}, scripts, generatedOrders);
 }
 
 void DemoInstallation::PrintBarcodes(QTextStream& out) const {

@@ -14,6 +14,9 @@ using FirebirdClient::Status;
 namespace {
 
 constexpr int kStatementCacheSize = 512;
+// How often a write of its own transaction is tried when it keeps meeting
+// rows other connections change.
+constexpr int kWriteAttempts = 5;
 
 // A statement prepared once and kept for its text.
 struct Prepared {
@@ -376,6 +379,27 @@ TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params) {
             }
         };
 
+        // A write in a transaction of its own that meets a row another
+        // connection changed and committed in the meantime runs again in a
+        // fresh transaction, which sees that change: the later write wins, as
+        // stations sharing a database expect. The failed try changed nothing.
+        auto runOnItsOwn = [&] {
+            for (int attempt = 1;; ++attempt) {
+                autoCommit = d->start(d->writeTpb);
+                try {
+                    run(autoCommit);
+                    return;
+                } catch (const FbException& e) {
+                    if (attempt == kWriteAttempts ||
+                        !FirebirdClient::isUpdateConflict(FirebirdClient::toDatabaseError(e)))
+                        throw;
+                }
+                Impl::rollback(autoCommit);
+                autoCommit = nullptr;
+                result.rows.clear();
+            }
+        };
+
         ITransaction* tra = d->explicitTransaction;
         if (!tra && p.type == isc_info_sql_stmt_select) {
             try {
@@ -385,14 +409,12 @@ TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params) {
                     throw;
                 // a select from a procedure that writes: run it as a write
                 result.rows.clear();
-                autoCommit = d->start(d->writeTpb);
-                run(autoCommit);
+                runOnItsOwn();
             }
         } else if (tra) {
             run(tra);
         } else {
-            autoCommit = d->start(d->writeTpb);
-            run(autoCommit);
+            runOnItsOwn();
         }
         if (autoCommit) {
             commitTimer.start();

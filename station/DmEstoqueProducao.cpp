@@ -131,6 +131,14 @@ bool semFiltro(const QString& text) {
     return text.isEmpty() || text == kSemFiltro;
 }
 
+// Firebird's codes for a value a unique index or key already holds
+// (isc_no_dup, isc_unique_key_violation).
+bool chaveDuplicada(const EDatabaseError& e) {
+    constexpr long kNoDup = 335544349L;
+    constexpr long kUniqueKeyViolation = 335544665L;
+    return e.gdsCode() == kNoDup || e.gdsCode() == kUniqueKeyViolation;
+}
+
 [[noreturn]] void recusar(const char* message) {
     throw ELancProducaoEstoqueException(QString::fromUtf8(message));
 }
@@ -518,11 +526,7 @@ qint64 TdmEstoqueProducao::itemEstoque(const TLinha& linha, int filial) {
     if (!semFiltro(linha.Tam))
         codigo += QLatin1Char('.') + linha.Tam;
 
-    TSQLQuery& busca = *m_sqlItemEstoque;
-    busca.SetSQL(kItemEstoque + QuotedStr(codigo));
-    busca.Open();
-    const qint64 existente = busca.Eof() ? 0 : busca.FieldByName(QStringLiteral("ID_PI")).AsLargeInt();
-    busca.Close();
+    const qint64 existente = buscarItemEstoque(codigo);
     if (existente > 0)
         return existente;
 
@@ -535,7 +539,29 @@ qint64 TdmEstoqueProducao::itemEstoque(const TLinha& linha, int filial) {
     texto(q.ParamByName(QStringLiteral("I_TAMANHO")), semFiltro(linha.Tam) ? kSemFiltro : linha.Tam);
     texto(q.ParamByName(QStringLiteral("V_CODIGO")), codigo);
     texto(q.ParamByName(QStringLiteral("V_DESC_PROD_ITEM_EST")), descricao);
-    q.ExecSQL();
+    try {
+        q.ExecSQL();
+    } catch (const EDatabaseError& e) {
+        // Another station made the item between our look-up and this insert
+        // and the unique code refused ours: post on theirs. Firebird undid
+        // only this statement, the posting goes on; the identifier we took
+        // is left unused.
+        if (!chaveDuplicada(e))
+            throw;
+        const qint64 outraEstacao = buscarItemEstoque(codigo);
+        if (outraEstacao <= 0)
+            throw; // the duplicate was not the code
+        return outraEstacao;
+    }
+    return id;
+}
+
+qint64 TdmEstoqueProducao::buscarItemEstoque(const QString& codigo) {
+    TSQLQuery& busca = *m_sqlItemEstoque;
+    busca.SetSQL(kItemEstoque + QuotedStr(codigo));
+    busca.Open();
+    const qint64 id = busca.Eof() ? 0 : busca.FieldByName(QStringLiteral("ID_PI")).AsLargeInt();
+    busca.Close();
     return id;
 }
 

@@ -122,6 +122,7 @@ private:
     static TChaveDocumento chaveDocumento(const TRegEntradaEstoqueProd& reg, const TConfiguracao& cfg,
                                           const TLinha& linha, qint64 id);
     qint64 itemEstoque(const TLinha& linha, int filial);
+    qint64 buscarItemEstoque(const QString& codigo);
     QString descricaoItemEstoque(const TLinha& linha, const QString& codigo, int filial);
     void inserirEntrada(const TRegEntradaEstoqueProd& reg, const TLinha& linha, const TChaveDocumento& chave,
                         qint64 itemEstoque);

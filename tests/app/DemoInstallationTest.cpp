@@ -64,3 +64,42 @@ TEST(DemoInstallation, CreatesSettingsAndFilledDatabasesThenRefusesToOverwrite) 
     EXPECT_EQ(f.readAll(), before) << "an existing installation is left alone";
     EXPECT_GT(rows(erp, QStringLiteral("CODCXCOLET")), 0);
 }
+
+// The generated orders have the shape the load tests and benchmarks rely on:
+// twelve boxes per item, the first eight read (and, for ready-delivery
+// orders, in stock with a tracking row), labels that name the box.
+TEST(GeneratedOrders, LoadTheirDocumentedShape) {
+    QTemporaryDir dir;
+    DemoInstallation demo(dir.filePath(QStringLiteral("demo")));
+    demo.Create(4);
+    const QString erp = dir.filePath(QStringLiteral("demo/bdados/SORVANE.FDB"));
+    const QString generated = QStringLiteral(" where PEDIDO_CX between '050000' and '050003'");
+    EXPECT_EQ(rows(erp, QStringLiteral("CODCXCOLET") + generated), 4 * TGeneratedOrders::kBoxesPerOrder);
+    EXPECT_EQ(
+        rows(erp, QStringLiteral("CODCXCOLET") + generated + QStringLiteral(" and DTATUALIZ_CX is null")),
+        4 * TGeneratedOrders::kItems * (TGeneratedOrders::kBoxesPerItem - TGeneratedOrders::kReadBoxes));
+    // only order 050000 is a ready-delivery order
+    EXPECT_EQ(
+        rows(erp, QStringLiteral("PEDVENDA where NUM_PV between '050000' and '050003' and TIPO_PV = 'PE'")),
+        1);
+    const int readInStock = TGeneratedOrders::kItems * TGeneratedOrders::kReadBoxes;
+    EXPECT_EQ(rows(erp, QStringLiteral("PROD_ESTOQUE_MOV where PEDIDO_ENTRADA_MV = '050000'")), readInStock);
+    EXPECT_EQ(
+        rows(erp, QStringLiteral(
+                      "PROD_ESTOQUE_MOV_CXCOL C join PROD_ESTOQUE_MOV M on "
+                      "M.CODIGO_MV = C.CODIGO_PROD_ESTOQUE_MOV_PC where M.PEDIDO_ENTRADA_MV = '050000'")),
+        readInStock);
+    EXPECT_EQ(rows(erp, QStringLiteral("PRODUCAO_SETOR where PROG_PS = '900500' and SETOR_PS = '06'")),
+              4 * readInStock);
+
+    EXPECT_EQ(TGeneratedOrders::BoxCode(50001, 2, 9), 5000121);
+    EXPECT_EQ(TGeneratedOrders::Label(50001, 2, 9), QStringLiteral("1500012109"));
+    EXPECT_EQ(rows(erp, QStringLiteral("CODCXCOLET where CODIGO_CX = 5000121 and PEDIDO_CX = '050001' and "
+                                       "ITEMPED_CX = '002' and TALAO_CX = 9 and DTATUALIZ_CX is null")),
+              1);
+
+    // too many orders for seven-digit box codes: refused, nothing left behind
+    const QString other = dir.filePath(QStringLiteral("other"));
+    EXPECT_THROW(DemoInstallation(other).Create(TGeneratedOrders::kMaxOrders + 1), Exception);
+    EXPECT_FALSE(QDir(other).exists());
+}

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -389,4 +390,41 @@ TEST_F(Connection, ABarePositionalMarkerIsRefusedNotReadPastTheParameters) {
     auto q = query(QStringLiteral("select A from LOG where A = ? or A = :A"));
     q->ParamByName(QStringLiteral("A")).setAsInteger(1);
     EXPECT_THROW(q->Open(), EDatabaseError);
+}
+
+// Two stations updating one row: the second waits for the first, and when the
+// first commits its write is run again instead of failing with an update
+// conflict, so the later write wins.
+TEST_F(Connection, AWriteWaitingOnAnotherConnectionsRowRunsAgainAfterItCommits) {
+    insertLog(c, 1);
+    auto first = db.connect();
+    first->StartTransaction();
+    first->Execute(QStringLiteral("update LOG set B = 'first' where A = 1"));
+
+    std::exception_ptr failure;
+    std::thread second([&] {
+        try {
+            c.Execute(QStringLiteral("update LOG set B = 'second' where A = 1"));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    // the first commits only once the second is waiting for its row
+    auto monitor = db.connect();
+    for (bool waiting = false; !waiting;) {
+        monitor->StartTransaction(); // a fresh snapshot of the monitoring tables
+        waiting = monitor
+                      ->Execute(QStringLiteral("select count(*) from MON$STATEMENTS where MON$STATE = 1 and "
+                                               "MON$SQL_TEXT containing 'second'"))
+                      .rows.value(0)
+                      .value(0)
+                      .toInt() > 0;
+        monitor->Commit();
+    }
+    first->Commit();
+    second.join();
+
+    ASSERT_FALSE(failure) << "the waiting write failed instead of running again";
+    EXPECT_EQ(c.Execute(QStringLiteral("select B from LOG where A = 1")).rows.value(0).value(0).toString(),
+              QStringLiteral("second"));
 }

@@ -381,6 +381,64 @@ TEST_F(DmEstoqueProducaoTest, TheStockItemIsFoundByItsCodeOrMadeWithItsDescripti
     EXPECT_EQ(count(QStringLiteral("PROD_ITEM_ESTOQUE")), 1);
 }
 
+TEST_F(DmEstoqueProducaoTest, AStockItemAnotherStationMakesAfterTheLookUpIsTheOnePostedOn) {
+    // The other station wins every race: as this station inserts a stock
+    // item, the same code is committed first in a transaction of its own.
+    db.connection().ExecuteDirect(
+        QStringLiteral("create trigger OUTRA_ESTACAO for PROD_ITEM_ESTOQUE before insert as begin "
+                       "if (new.USUARIO_INCLUSAO_PI = 'AUTOMATICO') then "
+                       "in autonomous transaction do "
+                       "insert into PROD_ITEM_ESTOQUE (ID_PI, CODIGO_PI, USUARIO_INCLUSAO_PI) "
+                       "values (gen_id(ID_PROD_ITEM_ESTOQUE, 1), new.CODIGO_PI, 'OUTRA ESTACAO'); end"));
+    dm.LancarEntrada(box());
+
+    const std::unique_ptr<TSQLConnection> other = db.connect();
+    EXPECT_EQ(posted(other.get()), (QStringList{"00000100/001/34=10", "00000100/001/35=2"}));
+    EXPECT_EQ(rows(QStringLiteral("select CODIGO_PI, USUARIO_INCLUSAO_PI from PROD_ITEM_ESTOQUE order by 1"),
+                   other.get()),
+              (QStringList{"00012345.00001.34|OUTRA ESTACAO", "00012345.00001.35|OUTRA ESTACAO"}))
+        << "one item per code, the other station's";
+    EXPECT_EQ(rows(QStringLiteral("select E.TAMANHO_EMP, I.CODIGO_PI, I.USUARIO_INCLUSAO_PI from ENTRADAMP E "
+                                  "left join PROD_ITEM_ESTOQUE I on I.ID_PI = E.ID_PROD_ITEM_ESTOQUE_EMP "
+                                  "order by 1"),
+                   other.get()),
+              (QStringList{"34|00012345.00001.34|OUTRA ESTACAO", "35|00012345.00001.35|OUTRA ESTACAO"}))
+        << "each line on the other station's item of its size";
+}
+
+TEST_F(DmEstoqueProducaoTest, ADuplicateThatIsNotTheStockItemCodeReachesTheCaller) {
+    struct Case {
+        const char* what;
+        QString sql; // takes the key the posting is about to use
+        QString constraint;
+    };
+    const Case cases[] = {
+        {"the stock item's identifier",
+         "insert into PROD_ITEM_ESTOQUE (ID_PI, CODIGO_PI) values (gen_id(ID_PROD_ITEM_ESTOQUE, 0) + 1, "
+         "'OUTRO')",
+         "PK_PROD_ITEM_ESTOQUE"},
+        {"the entry line's key",
+         "insert into ENTRADAMP (FILIAL_EMP, FORNEC_EMP, DOCTO_EMP, SERIE_EMP, ITEM_EMP, ORDEM_EMP) "
+         "values (1, -1, 'PRODES', 'ES', gen_id(ID_PRODUCAO_ESTOQUE, 0) + 1, 1)",
+         "PK_ENTRADAMP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPostings();
+        exec(c.sql);
+        try {
+            dm.LancarEntrada(loose(QStringLiteral("00012345"), {}, QStringLiteral("34"), 1));
+            ADD_FAILURE() << "posted over a duplicate";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(c.constraint)) << e.what();
+        }
+        EXPECT_EQ(count(QStringLiteral("PRODUCAO_ESTOQUE")), 0);
+        EXPECT_EQ(
+            rows(QStringLiteral("select count(*) from PROD_ITEM_ESTOQUE where CODIGO_PI = '00012345.34'")),
+            QStringList{"0"});
+    }
+}
+
 TEST_F(DmEstoqueProducaoTest, QuantitiesAreRoundedHalfAwayFromZeroAtEightDecimals) {
     const std::pair<double, QString> cases[] = {
         {2.000000005, "2.00000001"},
