@@ -168,18 +168,51 @@ void replay(TSQLConnection& floor, const std::vector<TTraceEvent>& events) {
 
 // ---------------------------------------------------------------- embedded run
 
-// The statements of one scan with their cost, for finding where the time goes.
-void printTrace(const char* kind, const std::vector<TTraceEvent>& events) {
-    std::printf("  trace of one scan, %s:\n", kind);
-    for (const TTraceEvent& e : events) {
-        if (e.kind == TTraceEvent::Statement)
-            std::printf("  %8lld us %5lld rows %s  %s\n", e.micros, e.rows, e.explicitTransaction ? "T" : " ",
-                        qPrintable(e.sql.simplified().left(110)));
-        else
-            std::printf("  %8lld us %s %s\n", e.micros, e.kind == TTraceEvent::Commit ? "commit" : "rollback",
-                        e.explicitTransaction ? "(explicit)" : "(automatic)");
+// Where the time of a kind goes, for --trace: per statement of the scan (in
+// the order they run) the median cost in the engine and on the floor, and
+// what the scan spent outside its statements.
+struct TStatementCosts {
+    QStringList text;
+    std::vector<std::vector<double>> engine, floor;
+    std::vector<double> engineOutside, floorOutside;
+
+    void add(const std::vector<TTraceEvent>& e, const std::vector<TTraceEvent>& f, double engineMs,
+             double floorMs) {
+        if (e.size() != f.size())
+            return;
+        if (text.isEmpty())
+            for (const TTraceEvent& event : e)
+                text << (event.kind == TTraceEvent::Statement ? event.sql.simplified().left(100)
+                         : event.kind == TTraceEvent::Commit  ? QStringLiteral("commit")
+                                                              : QStringLiteral("rollback"));
+        if (int(e.size()) != text.size())
+            return; // another path through the scan: compare like with like only
+        engine.resize(e.size());
+        floor.resize(e.size());
+        double engineIn = 0;
+        double floorIn = 0;
+        for (size_t i = 0; i < e.size(); ++i) {
+            engine[i].push_back(double(e[i].micros));
+            floor[i].push_back(double(f[i].micros));
+            // an automatic commit is part of its statement's time already
+            if (e[i].kind != TTraceEvent::Commit || e[i].explicitTransaction) {
+                engineIn += double(e[i].micros);
+                floorIn += double(f[i].micros);
+            }
+        }
+        engineOutside.push_back(engineMs * 1000 - engineIn);
+        floorOutside.push_back(floorMs * 1000 - floorIn);
     }
-}
+
+    void print(const char* kind) const {
+        std::printf("  where the time goes, %s (medians in microseconds, engine / floor):\n", kind);
+        for (int i = 0; i < text.size(); ++i)
+            std::printf("  %8.0f %8.0f  %s\n", figures(engine[size_t(i)]).median,
+                        figures(floor[size_t(i)]).median, qPrintable(text[i]));
+        std::printf("  %8.0f %8.0f  outside the statements (transaction starts, the engine's own work)\n",
+                    figures(engineOutside).median, figures(floorOutside).median);
+    }
+};
 
 // The databases are installed with forced writes, as a site runs them;
 // --no-forced-writes switches them off to show what the disk's synchronous
@@ -198,7 +231,11 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
     const QString floorCopy = home.filePath(QStringLiteral("floor.fdb"));
     if (!g_forcedWrites)
         TSQLConnection::SetForcedWrites(erp, false);
-    if (!QFile::copy(erp, floorCopy))
+    // Both databases are fresh copies of the one built, so that neither
+    // writes into a file laid out differently on the disk.
+    const QString built = home.filePath(QStringLiteral("built.fdb"));
+    if (!QFile::rename(erp, built) || !QFile::copy(built, erp) || !QFile::copy(built, floorCopy) ||
+        !QFile::remove(built))
         throw Exception(QStringLiteral("cannot copy %1").arg(erp));
     std::printf("  %lld boxes in %d generated orders, built in %.1f s; forced writes %s\n",
                 qint64(orders) * Orders::kBoxesPerOrder, orders, build.elapsed() / 1000.0,
@@ -219,6 +256,9 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
     sistema.MainConnection().SetTraceHook([&trace](const TTraceEvent& e) { trace.push_back(e); });
     TSQLConnection floor;
     floor.Params() = QStringList{QStringLiteral("Database=") + floorCopy, QStringLiteral("User_Name=SYSDBA")};
+    std::vector<TTraceEvent> floorTrace;
+    if (traceOne)
+        floor.SetTraceHook([&floorTrace](const TTraceEvent& e) { floorTrace.push_back(e); });
 
     std::map<int, KindResult> results;
     for (int kind = 0; kind < KindCount; ++kind) {
@@ -228,6 +268,7 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
         labels(kind, orders, std::min(10, scans), scans, warm, measured);
         qint64 statements = 0;
         qint64 commits = 0;
+        TStatementCosts costs;
         auto scan = [&](const QString& label, bool keep) {
             trace.clear();
             QElapsedTimer t;
@@ -239,13 +280,14 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
                     QStringLiteral("%1 gave \"%2\", not \"%3\"")
                         .arg(label, engine.Verdict().text, QString::fromUtf8(kKinds[kind].verdict)));
             const std::vector<TTraceEvent> events = trace;
+            floorTrace.clear();
             t.restart();
             replay(floor, events);
             const double floorMs = t.nsecsElapsed() / 1e6;
             if (!keep)
                 return;
-            if (traceOne && r.engineMs.empty())
-                printTrace(kKinds[kind].name, events);
+            if (traceOne)
+                costs.add(events, floorTrace, engineMs, floorMs);
             r.engineMs.push_back(engineMs);
             r.floorMs.push_back(floorMs);
             for (const TTraceEvent& e : events)
@@ -257,6 +299,8 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
             scan(label, true);
         r.statements = double(statements) / scans;
         r.commits = double(commits) / scans;
+        if (traceOne)
+            costs.print(kKinds[kind].name);
     }
     sistema.MainConnection().SetTraceHook(nullptr);
     floor.Close();
