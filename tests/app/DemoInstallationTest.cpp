@@ -103,3 +103,29 @@ TEST(GeneratedOrders, LoadTheirDocumentedShape) {
     EXPECT_THROW(DemoInstallation(other).Create(TGeneratedOrders::kMaxOrders + 1), Exception);
     EXPECT_FALSE(QDir(other).exists());
 }
+
+// A station of a server installation: settings that point at the server's
+// databases, its own conveyor, and the password only its owner can read.
+TEST(ServerDemo, StationFolderPointsAtTheServerAndKeepsThePasswordPrivate) {
+    QTemporaryDir dir;
+    TServerDemo server;
+    server.erp = QStringLiteral("127.0.0.1:/srv/fb/ERP.FDB");
+    server.access = QStringLiteral("127.0.0.1:/srv/fb/ACESSO.FDB");
+    server.password = QStringLiteral("s3cr3t");
+    const QString folder = dir.filePath(QStringLiteral("station-02"));
+    server.CreateStation(folder, QStringLiteral("02"));
+
+    const TIniFile parametros(folder + QStringLiteral("/Parametros.ini"));
+    EXPECT_EQ(parametros.ReadString(QStringLiteral("Paths"), QStringLiteral("DB"), {}), server.erp);
+    EXPECT_EQ(parametros.ReadString(QStringLiteral("Paths"), QStringLiteral("ACESSO"), {}), server.access);
+    EXPECT_EQ(parametros.ReadString(QStringLiteral("Paths"), QStringLiteral("USER"), {}), server.access);
+    EXPECT_EQ(TIniFile(folder + QStringLiteral("/Sorvane.Ini"))
+                  .ReadString(QStringLiteral("ESTEIRA"), QStringLiteral("CODESTEIRA"), {}),
+              QStringLiteral("02"));
+    const QString secrets = folder + QStringLiteral("/Segredos.ini");
+    EXPECT_EQ(TIniFile(secrets).ReadString(QStringLiteral("SenhasBanco"), QStringLiteral("1"), {}),
+              server.password);
+    EXPECT_EQ(QFile::permissions(secrets) &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+}
