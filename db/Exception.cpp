@@ -1,6 +1,12 @@
 #include "Exception.h"
 
+#include <ibase.h>
+
 Exception::Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
 EDatabaseError::EDatabaseError(QString message, long gdsCode, int sqlCode)
     : Exception(std::move(message)), m_gdsCode(gdsCode), m_sqlCode(sqlCode) {}
+
+bool EDatabaseError::IsDuplicateKey() const {
+    return m_gdsCode == isc_no_dup || m_gdsCode == isc_unique_key_violation;
+}

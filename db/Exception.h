@@ -27,6 +27,8 @@ public:
 
     long gdsCode() const { return m_gdsCode; }
     int sqlCode() const { return m_sqlCode; }
+    // A value a primary key or unique index already holds.
+    bool IsDuplicateKey() const;
 
 private:
     long m_gdsCode;

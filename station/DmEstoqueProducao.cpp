@@ -131,14 +131,6 @@ bool semFiltro(const QString& text) {
     return text.isEmpty() || text == kSemFiltro;
 }
 
-// Firebird's codes for a value a unique index or key already holds
-// (isc_no_dup, isc_unique_key_violation).
-bool chaveDuplicada(const EDatabaseError& e) {
-    constexpr long kNoDup = 335544349L;
-    constexpr long kUniqueKeyViolation = 335544665L;
-    return e.gdsCode() == kNoDup || e.gdsCode() == kUniqueKeyViolation;
-}
-
 [[noreturn]] void recusar(const char* message) {
     throw ELancProducaoEstoqueException(QString::fromUtf8(message));
 }
@@ -546,7 +538,7 @@ qint64 TdmEstoqueProducao::itemEstoque(const TLinha& linha, int filial) {
         // and the unique code refused ours: post on theirs. Firebird undid
         // only this statement, the posting goes on; the identifier we took
         // is left unused.
-        if (!chaveDuplicada(e))
+        if (!e.IsDuplicateKey())
             throw;
         const qint64 outraEstacao = buscarItemEstoque(codigo);
         if (outraEstacao <= 0)
