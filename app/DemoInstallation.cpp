@@ -1,12 +1,12 @@
-#include "DemoInstallation.h"
+#include "app/DemoInstallation.h"
 
-#include "AppFolder.h"
-#include "DatabaseMaintenance.h"
-#include "Exception.h"
-#include "IniFile.h"
-#include "SQLConnection.h"
-#include "SQLScript.h"
-#include "SchemaScripts.h"
+#include "core/AppFolder.h"
+#include "core/IniFile.h"
+#include "db/DatabaseMaintenance.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
+#include "db/SQLScript.h"
+#include "schema/SchemaScripts.h"
 
 #include <QDate>
 #include <QDir>

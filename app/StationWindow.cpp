@@ -1,8 +1,8 @@
-#include "StationWindow.h"
+#include "app/StationWindow.h"
 
-#include "Application.h"
-#include "UfrmAtuEtiqCxCol.h"
-#include "frmPrinc.h"
+#include "app/frmPrinc.h"
+#include "components/Application.h"
+#include "station/UfrmAtuEtiqCxCol.h"
 
 void CreateStationWindow(TfrmPrinc& frmPrinc) {
     // Shown as the main window's MDI child. What its start-up raises (a

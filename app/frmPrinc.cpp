@@ -1,11 +1,11 @@
-#include "frmPrinc.h"
+#include "app/frmPrinc.h"
 
-#include "Application.h"
-#include "DmIcones.h"
-#include "Exception.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "UFMdiChild.h"
+#include "components/Application.h"
+#include "core/Sistema.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
+#include "framework/DmIcones.h"
+#include "framework/UFMdiChild.h"
 
 #include <QMdiArea>
 

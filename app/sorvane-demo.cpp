@@ -3,8 +3,8 @@
 // --boxes adds generated orders with at least N more boxes, for trying the
 // station (or several) on a database of a realistic size.
 
-#include "DemoInstallation.h"
-#include "Exception.h"
+#include "app/DemoInstallation.h"
+#include "db/Exception.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

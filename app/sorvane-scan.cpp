@@ -8,12 +8,12 @@
 // ends that scan only. At the end of the input it exits with 0; when the
 // station cannot start it says why on standard error and exits with 1.
 
-#include "Dialogs.h"
-#include "EstoqueCaixa.h"
-#include "Exception.h"
-#include "ScanEngine.h"
-#include "Sistema.h"
-#include "TonePlayer.h"
+#include "core/Dialogs.h"
+#include "core/Sistema.h"
+#include "core/TonePlayer.h"
+#include "db/Exception.h"
+#include "station/EstoqueCaixa.h"
+#include "station/ScanEngine.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The station program: one copy per user, the main window with the station
 // window, until the main window closes. The exit code is 0 on every path.
-#include "Application.h"
-#include "Dialogs.h"
-#include "QtDialogs.h"
-#include "SingleInstance.h"
-#include "StationWindow.h"
-#include "frmPrinc.h"
+#include "app/SingleInstance.h"
+#include "app/StationWindow.h"
+#include "app/frmPrinc.h"
+#include "components/Application.h"
+#include "components/QtDialogs.h"
+#include "core/Dialogs.h"
 
 #include <QGuiApplication>
 

@@ -6,10 +6,10 @@
 //
 //   cds-bench [N]     (default 100000)
 
-#include "ClientDataSet.h"
-#include "DataSetProvider.h"
-#include "SQLConnection.h"
-#include "SQLQuery.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSetProvider.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,12 +6,12 @@
 //
 //   grid-code-bench [N]     (default 10000)
 
-#include "SQLConnection.h"
-#include "SQLQuery.h"
-#include "SQLScript.h"
-#include "SchemaScripts.h"
-#include "Sistema.h"
-#include "SizeGridCode.h"
+#include "core/Sistema.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
+#include "db/SQLScript.h"
+#include "schema/SchemaScripts.h"
+#include "station/SizeGridCode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -17,15 +17,15 @@
 // database on the Firebird server of scripts/firebird-server.sh, each its
 // own boxes of shared orders; prints the aggregate scans per second.
 
-#include "DemoInstallation.h"
-#include "Dialogs.h"
-#include "EstoqueCaixa.h"
-#include "Exception.h"
-#include "FirebirdServer.h"
-#include "SQLConnection.h"
-#include "ScanEngine.h"
-#include "Sistema.h"
-#include "TonePlayer.h"
+#include "app/DemoInstallation.h"
+#include "core/Dialogs.h"
+#include "core/Sistema.h"
+#include "core/TonePlayer.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
+#include "station/EstoqueCaixa.h"
+#include "station/ScanEngine.h"
+#include "tests/fixtures/FirebirdServer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,9 +14,9 @@
 //
 //   startup_bench [--scan PATH] [--runs R] [--scans N]   (R = 20, N = 10000)
 
-#include "DemoInstallation.h"
-#include "Exception.h"
-#include "SchemaScripts.h"
+#include "app/DemoInstallation.h"
+#include "db/Exception.h"
+#include "schema/SchemaScripts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

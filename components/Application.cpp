@@ -1,7 +1,7 @@
-#include "Application.h"
+#include "components/Application.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
+#include "core/Dialogs.h"
+#include "db/Exception.h"
 
 #include <QFont>
 

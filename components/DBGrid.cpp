@@ -1,9 +1,9 @@
-#include "DBGrid.h"
+#include "components/DBGrid.h"
 
-#include "ClientDataSet.h"
-#include "DataSetTableModel.h"
-#include "Dialogs.h"
-#include "Exception.h"
+#include "components/DataSetTableModel.h"
+#include "core/Dialogs.h"
+#include "db/ClientDataSet.h"
+#include "db/Exception.h"
 
 #include <QHeaderView>
 

@@ -1,9 +1,9 @@
-#include "DataSetTableModel.h"
+#include "components/DataSetTableModel.h"
 
-#include "ClientDataSet.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "ValueConversion.h"
+#include "core/Dialogs.h"
+#include "db/ClientDataSet.h"
+#include "db/Exception.h"
+#include "db/ValueConversion.h"
 
 #include <algorithm>
 

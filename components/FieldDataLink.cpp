@@ -1,8 +1,8 @@
-#include "FieldDataLink.h"
+#include "components/FieldDataLink.h"
 
-#include "ClientDataSet.h"
-#include "Dialogs.h"
-#include "Exception.h"
+#include "core/Dialogs.h"
+#include "db/ClientDataSet.h"
+#include "db/Exception.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "KxCustomEdit.h"
+#include "components/KxCustomEdit.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "QtDialogs.h"
+#include "components/QtDialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 
 // The production responder of the Dialogs service: real Qt boxes and
 // choosers, modal to the active window. The program installs it at start-up

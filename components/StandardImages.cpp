@@ -1,6 +1,6 @@
-#include "StandardImages.h"
+#include "components/StandardImages.h"
 
-#include "uKxImageList.h"
+#include "components/uKxImageList.h"
 
 #include <QVector>
 

@@ -1,7 +1,7 @@
-#include "uKxButton.h"
+#include "components/uKxButton.h"
 
-#include "uKxGraphics.h"
-#include "uKxImageList.h"
+#include "components/uKxGraphics.h"
+#include "components/uKxImageList.h"
 
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>

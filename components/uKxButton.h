@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uKxImageList.h"
+#include "components/uKxImageList.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "uKxButtonPopup.h"
+#include "components/uKxButtonPopup.h"
 
 #include <QCursor>
 #include <QMenu>

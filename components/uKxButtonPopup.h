@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uKxButton.h"
+#include "components/uKxButton.h"
 
 #include <QStringList>
 #include <functional>

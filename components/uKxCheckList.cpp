@@ -1,10 +1,10 @@
-#include "uKxCheckList.h"
+#include "components/uKxCheckList.h"
 
-#include "Application.h"
-#include "ClientDataSet.h"
-#include "DataSetTableModel.h"
-#include "Dialogs.h"
-#include "SQLQuery.h"
+#include "components/Application.h"
+#include "components/DataSetTableModel.h"
+#include "core/Dialogs.h"
+#include "db/ClientDataSet.h"
+#include "db/SQLQuery.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

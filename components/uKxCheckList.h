@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DBGrid.h"
-#include "IConnectable.h"
-#include "SQLConnection.h"
+#include "components/DBGrid.h"
+#include "db/IConnectable.h"
+#include "db/SQLConnection.h"
 
 #include <QPointer>
 #include <QStringList>

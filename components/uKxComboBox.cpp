@@ -1,6 +1,6 @@
-#include "uKxComboBox.h"
+#include "components/uKxComboBox.h"
 
-#include "Exception.h"
+#include "db/Exception.h"
 
 TKxComboBox::TKxComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);

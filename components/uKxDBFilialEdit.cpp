@@ -1,6 +1,6 @@
-#include "uKxDBFilialEdit.h"
+#include "components/uKxDBFilialEdit.h"
 
-#include "FieldDataLink.h"
+#include "components/FieldDataLink.h"
 
 void TKxDBFilialEdit::SetDataField(TClientDataSet* dataSet, const QString& fieldName) {
     delete m_link;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uKxFilialEdit.h"
+#include "components/uKxFilialEdit.h"
 
 class TClientDataSet;
 class TDBEditLink;

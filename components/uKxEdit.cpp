@@ -1,8 +1,8 @@
-#include "uKxEdit.h"
+#include "components/uKxEdit.h"
 
-#include "Dialogs.h"
-#include "Timers.h"
-#include "URotinas.h"
+#include "components/Timers.h"
+#include "core/Dialogs.h"
+#include "core/URotinas.h"
 
 #include <QKeyEvent>
 

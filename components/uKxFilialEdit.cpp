@@ -1,7 +1,7 @@
-#include "uKxFilialEdit.h"
+#include "components/uKxFilialEdit.h"
 
-#include "Dialogs.h"
-#include "URotinas.h"
+#include "core/Dialogs.h"
+#include "core/URotinas.h"
 
 #include <QApplication>
 #include <QFocusEvent>

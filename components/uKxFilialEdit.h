@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KxCustomEdit.h"
+#include "components/KxCustomEdit.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "uKxGraphics.h"
+#include "components/uKxGraphics.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "uKxImage.h"
+#include "components/uKxImage.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "uKxImageList.h"
+#include "components/uKxImageList.h"
 
 #include <QLocale>
 

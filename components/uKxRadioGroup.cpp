@@ -1,4 +1,4 @@
-#include "uKxRadioGroup.h"
+#include "components/uKxRadioGroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,4 +1,4 @@
-#include "uKxSpeedButton.h"
+#include "components/uKxSpeedButton.h"
 
 #include <QPixmap>
 

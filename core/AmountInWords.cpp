@@ -1,7 +1,7 @@
-#include "AmountInWords.h"
+#include "core/AmountInWords.h"
 
-#include "Exception.h"
-#include "Rounding.h"
+#include "core/Rounding.h"
+#include "db/Exception.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "ConnectionSetup.h"
+#include "core/ConnectionSetup.h"
 
-#include "SQLConnection.h"
+#include "db/SQLConnection.h"
 
 TDatabaseKind DatabaseKindOf(const QString& banco) {
     if (banco == QLatin1String("InterBase"))

@@ -1,7 +1,7 @@
-#include "DataSetRoutines.h"
+#include "core/DataSetRoutines.h"
 
-#include "ClientDataSet.h"
-#include "Exception.h"
+#include "db/ClientDataSet.h"
+#include "db/Exception.h"
 
 namespace {
 

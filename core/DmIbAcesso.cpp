@@ -1,14 +1,14 @@
-#include "DmIbAcesso.h"
+#include "core/DmIbAcesso.h"
 
-#include "AppFolder.h"
-#include "ConnectionSetup.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "IniFile.h"
-#include "SQLConnection.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "URotinas.h"
+#include "core/AppFolder.h"
+#include "core/ConnectionSetup.h"
+#include "core/Dialogs.h"
+#include "core/IniFile.h"
+#include "core/Sistema.h"
+#include "core/URotinas.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ErpDataModules.h"
+#include "core/ErpDataModules.h"
 
 TErpDataModule::TErpDataModule(QObject* owner, const QString& name) : QObject(owner) {
     setObjectName(name);

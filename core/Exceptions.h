@@ -2,7 +2,7 @@
 
 // Errors the system services raise besides those of the database layer
 // (Exception, EDatabaseError, EConvertError live in db/Exception.h).
-#include "Exception.h"
+#include "db/Exception.h"
 
 // A system-level failure the user must see: missing configuration, a server
 // clock that cannot be read ...

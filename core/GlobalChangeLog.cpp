@@ -1,24 +1,26 @@
-#include "GlobalChangeLog.h"
+#include "core/GlobalChangeLog.h"
 
-#include "LogAlteracoes.h"
-#include "SQLQuery.h"
-#include "SQLStoredProc.h"
-#include "Sistema.h"
+#include "core/ChangeLogWriter.h"
+#include "core/LogAlteracoes.h"
+#include "core/Sistema.h"
+#include "db/Statements.h"
+
+namespace {
+
+const QString kCampoChavePrimaria =
+    QStringLiteral("select idx.RDB$FIELD_NAME NOME_CAMPO\n"
+                   "from RDB$RELATION_CONSTRAINTS tc\n"
+                   "join RDB$INDEX_SEGMENTS idx on (idx.RDB$INDEX_NAME = tc.RDB$INDEX_NAME)\n"
+                   "where tc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'\n"
+                   "and tc.RDB$RELATION_NAME = :NOME_TABELA\n"
+                   "order by idx.RDB$FIELD_POSITION");
+
+} // namespace
 
 TGlobalChangeLog::TGlobalChangeLog(QObject* owner)
-    : QObject(owner), stpGravarLog(new TSQLStoredProc(this)), sqlCampoChavePrimaria(new TSQLQuery(this)) {
-    stpGravarLog->setObjectName(QStringLiteral("stpGravarLog"));
-    stpGravarLog->SetStoredProcName(QStringLiteral("GRAVALOG"));
-    sqlCampoChavePrimaria->setObjectName(QStringLiteral("sqlCampoChavePrimaria"));
-    sqlCampoChavePrimaria->SQL() = QStringList{
-        QStringLiteral("select idx.RDB$FIELD_NAME NOME_CAMPO"),
-        QStringLiteral("from RDB$RELATION_CONSTRAINTS tc"),
-        QStringLiteral("join RDB$INDEX_SEGMENTS idx on (idx.RDB$INDEX_NAME = tc.RDB$INDEX_NAME)"),
-        QStringLiteral("where tc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
-        QStringLiteral("and tc.RDB$RELATION_NAME = :NOME_TABELA"),
-        QStringLiteral("order by idx.RDB$FIELD_POSITION"),
-    };
-}
+    : QObject(owner)
+    , m_writer(new TChangeLogWriter(this, {}))
+    , sqlCampoChavePrimaria(NewQuery(*this, "sqlCampoChavePrimaria", kCampoChavePrimaria)) {}
 
 void TGlobalChangeLog::GravarLogAlteracoes(const QString& tabela, TClientDataSet& dataSet) {
     TLogAlteracoes(*sqlCampoChavePrimaria, [this](const QString& chave, const QString& arq,
@@ -38,14 +40,6 @@ QString TGlobalChangeLog::ChaveLog(TClientDataSet& changes, const QStringList& k
 
 void TGlobalChangeLog::GravarLog(const QString& chave, const QString& arq, const QString& campo,
                                  const QString& vrAnt, const QString& vrAtu) {
-    const TSistema& sistema = GetSistema();
-    const QString usuario = m_usuario.isEmpty() ? sistema.Usuario() : m_usuario;
-    stpGravarLog->ParamByName(QStringLiteral("CHAVE")).setAsString(chave.left(30));
-    stpGravarLog->ParamByName(QStringLiteral("ARQ")).setAsString(arq.left(25));
-    stpGravarLog->ParamByName(QStringLiteral("CAMPO")).setAsString(campo.left(30));
-    stpGravarLog->ParamByName(QStringLiteral("USUARIO")).setAsString(usuario.left(20));
-    stpGravarLog->ParamByName(QStringLiteral("DATA")).setAsDateTime(sistema.ServerDateTime());
-    stpGravarLog->ParamByName(QStringLiteral("VRANT")).setAsString(vrAnt.left(100));
-    stpGravarLog->ParamByName(QStringLiteral("VRATU")).setAsString(vrAtu.left(100));
-    stpGravarLog->ExecProc();
+    m_writer->GravarLog(chave, arq, campo, m_usuario.isEmpty() ? GetSistema().Usuario() : m_usuario, vrAnt,
+                        vrAtu);
 }

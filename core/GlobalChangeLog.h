@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QStringList>
 
+class TChangeLogWriter;
 class TClientDataSet;
 class TSQLQuery;
-class TSQLStoredProc;
 
 // The change-log side of the ERP's global data module, free of widgets so
 // that the headless station logs exactly as the screens do. The screen or
@@ -33,9 +33,8 @@ public:
     // context's current user. The station, where nobody logs in, names itself.
     void SetUsuario(const QString& usuario) { m_usuario = usuario; }
 
-    TSQLStoredProc* stpGravarLog;
-    TSQLQuery* sqlCampoChavePrimaria;
-
 private:
+    TChangeLogWriter* m_writer;
+    TSQLQuery* sqlCampoChavePrimaria;
     QString m_usuario;
 };

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "core/IniFile.h"
 
-#include "Exception.h"
+#include "db/Exception.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "JoinPruning.h"
+#include "core/JoinPruning.h"
 
 #include <QRegularExpression>
 #include <QVector>

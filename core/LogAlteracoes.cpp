@@ -1,9 +1,9 @@
-#include "LogAlteracoes.h"
+#include "core/LogAlteracoes.h"
 
-#include "ClientDataSet.h"
-#include "DisplayFormat.h"
-#include "Exception.h"
-#include "SQLQuery.h"
+#include "db/ClientDataSet.h"
+#include "db/DisplayFormat.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
 
 #include <QHash>
 

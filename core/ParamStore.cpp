@@ -1,9 +1,9 @@
-#include "ParamStore.h"
+#include "core/ParamStore.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
-#include "SQLConnection.h"
-#include "SQLQuery.h"
+#include "core/Dialogs.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Parametro.h"
+#include "core/Parametro.h"
 
-#include "Sistema.h"
-#include "UDmLog.h"
+#include "core/Sistema.h"
+#include "core/UDmLog.h"
 
 TParametro::TParametro(QString grupo, QString chave, QStringList opcoes, QString formularios,
                        QString descricao)

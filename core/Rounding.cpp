@@ -1,4 +1,4 @@
-#include "Rounding.h"
+#include "core/Rounding.h"
 
 #include <QString>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "Secrets.h"
+#include "core/Secrets.h"
 
-#include "AppFolder.h"
-#include "IniFile.h"
+#include "core/AppFolder.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 

@@ -1,14 +1,14 @@
-#include "Sistema.h"
+#include "core/Sistema.h"
 
-#include "AppFolder.h"
-#include "ConnectionSetup.h"
-#include "Dialogs.h"
-#include "DmIbAcesso.h"
-#include "ErpDataModules.h"
-#include "Exceptions.h"
-#include "IniFile.h"
-#include "SQLConnection.h"
-#include "Secrets.h"
+#include "core/AppFolder.h"
+#include "core/ConnectionSetup.h"
+#include "core/Dialogs.h"
+#include "core/DmIbAcesso.h"
+#include "core/ErpDataModules.h"
+#include "core/Exceptions.h"
+#include "core/IniFile.h"
+#include "core/Secrets.h"
+#include "db/SQLConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>

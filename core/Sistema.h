@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionManager.h"
-#include "SistemaSettings.h"
+#include "core/ConnectionManager.h"
+#include "core/SistemaSettings.h"
 
 #include <QDateTime>
 #include <QObject>

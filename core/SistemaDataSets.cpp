@@ -1,10 +1,10 @@
 // The system context's services on client datasets.
 
-#include "ClientDataSet.h"
-#include "DataSetProvider.h"
-#include "SQLQuery.h"
-#include "DataSetRoutines.h"
-#include "Sistema.h"
+#include "core/DataSetRoutines.h"
+#include "core/Sistema.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSetProvider.h"
+#include "db/SQLQuery.h"
 
 void TSistema::LoadClientDataSet(TClientDataSet& dataSet, const QString& sql) const {
     TSQLQuery query(nullptr, &MainConnection());

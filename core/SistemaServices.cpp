@@ -1,16 +1,16 @@
 // The common services of the system context.
-#include "AmountInWords.h"
-#include "Dialogs.h"
-#include "DmIbAcesso.h"
-#include "Exceptions.h"
-#include "IConnectable.h"
-#include "IniFile.h"
-#include "ParamStore.h"
-#include "Rounding.h"
-#include "SQLConnection.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "URotinas.h"
+#include "core/AmountInWords.h"
+#include "core/Dialogs.h"
+#include "core/DmIbAcesso.h"
+#include "core/Exceptions.h"
+#include "core/IniFile.h"
+#include "core/ParamStore.h"
+#include "core/Rounding.h"
+#include "core/Sistema.h"
+#include "core/URotinas.h"
+#include "db/IConnectable.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "SistemaSettings.h"
+#include "core/SistemaSettings.h"
 
-#include "Exception.h"
-#include "IniFile.h"
+#include "core/IniFile.h"
+#include "db/Exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TaxpayerNumber.h"
+#include "core/TaxpayerNumber.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "TextRoutines.h"
+#include "core/TextRoutines.h"
 
 #include <QCryptographicHash>
 #include <QTextCodec>

@@ -1,4 +1,4 @@
-#include "TonePlayer.h"
+#include "core/TonePlayer.h"
 
 #include <QAudioDeviceInfo>
 #include <QAudioOutput>

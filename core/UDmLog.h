@@ -3,12 +3,12 @@
 #include <QDateTime>
 #include <QObject>
 
+class TChangeLogWriter;
 class TSQLConnection;
-class TSQLQuery;
-class TSQLStoredProc;
 
-// Writes single change-log rows through the GRAVALOG procedure, with the
-// database server's time and the login name it was created with.
+// Writes single change-log rows (TChangeLogWriter) with the database
+// server's time read on its own connection and the login name it was
+// created with.
 class TdmLog : public QObject {
     Q_OBJECT
 public:
@@ -21,9 +21,7 @@ public:
                    const QString& vrAtu);
     QDateTime DataServidor();
 
-    TSQLQuery* sqlDataServidor;
-    TSQLStoredProc* stpGravarLog;
-
 private:
+    TChangeLogWriter* m_writer;
     QString m_usuario;
 };

@@ -1,12 +1,12 @@
-#include "URotinas.h"
+#include "core/URotinas.h"
 
-#include "AppFolder.h"
-#include "ClientDataSet.h"
-#include "Exceptions.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
 #include "SorvaneVersion.h"
-#include "TaxpayerNumber.h"
+#include "core/AppFolder.h"
+#include "core/Exceptions.h"
+#include "core/Sistema.h"
+#include "core/TaxpayerNumber.h"
+#include "db/ClientDataSet.h"
+#include "db/SQLQuery.h"
 
 #include <QCoreApplication>
 #include <QDir>

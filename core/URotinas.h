@@ -4,10 +4,10 @@
 // message boxes, typed-key filters, file versions, digests, the statement
 // dump with its join pruning, and the service and account-code classes.
 
-#include "DataSetRoutines.h"
-#include "Dialogs.h"
-#include "JoinPruning.h"
-#include "TextRoutines.h"
+#include "core/DataSetRoutines.h"
+#include "core/Dialogs.h"
+#include "core/JoinPruning.h"
+#include "core/TextRoutines.h"
 
 #include <QDateTime>
 #include <QVector>

@@ -1,9 +1,9 @@
-#include "ClientDataSet.h"
+#include "db/ClientDataSet.h"
 
-#include "ClientRecord.h"
-#include "DataSetProvider.h"
-#include "Exception.h"
-#include "FieldValue.h"
+#include "db/ClientRecord.h"
+#include "db/DataSetProvider.h"
+#include "db/Exception.h"
+#include "db/FieldValue.h"
 
 #include <algorithm>
 

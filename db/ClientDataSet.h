@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ClientField.h"
-#include "DataPacket.h"
-#include "FilterExpression.h"
-#include "IndexDefs.h"
-#include "RecordView.h"
-#include "SQLParams.h"
+#include "db/ClientField.h"
+#include "db/DataPacket.h"
+#include "db/FilterExpression.h"
+#include "db/IndexDefs.h"
+#include "db/RecordView.h"
+#include "db/SQLParams.h"
 
 #include <QObject>
 #include <QPointer>

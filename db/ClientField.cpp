@@ -1,9 +1,9 @@
-#include "ClientField.h"
+#include "db/ClientField.h"
 
-#include "ClientDataSet.h"
-#include "DisplayFormat.h"
-#include "FieldValue.h"
-#include "ValueConversion.h"
+#include "db/ClientDataSet.h"
+#include "db/DisplayFormat.h"
+#include "db/FieldValue.h"
+#include "db/ValueConversion.h"
 
 TClientField::TClientField(TClientDataSet* dataSet, const TFieldDef& def) : m_dataSet(dataSet), m_def(def) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldDefs.h"
+#include "db/FieldDefs.h"
 
 #include <QDateTime>
 #include <QPointer>

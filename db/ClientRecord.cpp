@@ -1,4 +1,4 @@
-#include "ClientRecord.h"
+#include "db/ClientRecord.h"
 
 #include <algorithm>
 

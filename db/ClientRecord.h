@@ -3,7 +3,7 @@
 // The records behind a client dataset. Private to the client dataset's
 // units; screens reach records only through the dataset's cursor.
 
-#include "DataPacket.h"
+#include "db/DataPacket.h"
 
 #include <memory>
 #include <vector>

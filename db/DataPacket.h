@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FieldDefs.h"
-#include "SQLResult.h"
+#include "db/FieldDefs.h"
+#include "db/SQLResult.h"
 
 #include <QBitArray>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "DataSetProvider.h"
+#include "db/DataSetProvider.h"
 
-#include "SQLConnection.h"
-#include "SQLQuery.h"
-#include "SQLResolver.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
+#include "db/SQLResolver.h"
 
 #include <QSet>
 #include <optional>

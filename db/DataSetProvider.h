@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataPacket.h"
-#include "Exception.h"
-#include "SQLQuery.h"
+#include "db/DataPacket.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
 
 #include <QObject>
 #include <QPointer>

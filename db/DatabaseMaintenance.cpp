@@ -1,6 +1,6 @@
-#include "DatabaseMaintenance.h"
+#include "db/DatabaseMaintenance.h"
 
-#include "SQLConnection.h"
+#include "db/SQLConnection.h"
 
 void RecomputeIndexStatistics(TSQLConnection& connection) {
     const TSQLResult indexes = connection.Execute(QStringLiteral(

@@ -1,4 +1,4 @@
-#include "DisplayFormat.h"
+#include "db/DisplayFormat.h"
 
 #include <QLocale>
 #include <cmath>

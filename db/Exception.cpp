@@ -1,4 +1,4 @@
-#include "Exception.h"
+#include "db/Exception.h"
 
 #include <ibase.h>
 

@@ -1,6 +1,6 @@
-#include "FieldDefs.h"
+#include "db/FieldDefs.h"
 
-#include "Exception.h"
+#include "db/Exception.h"
 
 TFieldDef& TFieldDefs::Add(const QString& name, TFieldType type, int size) {
     if (IndexOf(name) >= 0)

@@ -1,6 +1,6 @@
-#include "FieldValue.h"
+#include "db/FieldValue.h"
 
-#include "ValueConversion.h"
+#include "db/ValueConversion.h"
 
 #include <QDateTime>
 

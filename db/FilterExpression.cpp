@@ -1,7 +1,7 @@
-#include "FilterExpression.h"
+#include "db/FilterExpression.h"
 
-#include "Exception.h"
-#include "FieldValue.h"
+#include "db/Exception.h"
+#include "db/FieldValue.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FieldType.h"
-#include "SQLResult.h"
+#include "db/FieldType.h"
+#include "db/SQLResult.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "FirebirdClient.h"
+#include "db/FirebirdClient.h"
 
-#include "ValueConversion.h"
+#include "db/ValueConversion.h"
 
 #include <cmath>
 #include <cstring>

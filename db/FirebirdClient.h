@@ -2,9 +2,9 @@
 
 // Thin helpers over Firebird's object-oriented client API, private to db/.
 
-#include "Exception.h"
-#include "SQLParams.h"
-#include "SQLResult.h"
+#include "db/Exception.h"
+#include "db/SQLParams.h"
+#include "db/SQLResult.h"
 
 #include <firebird/Interface.h>
 #include <vector>

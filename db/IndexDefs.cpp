@@ -1,6 +1,6 @@
-#include "IndexDefs.h"
+#include "db/IndexDefs.h"
 
-#include "Exception.h"
+#include "db/Exception.h"
 
 TIndexDef& TIndexDefs::Add(const QString& name, const QString& fields, TIndexOptions options) {
     if (Find(name))

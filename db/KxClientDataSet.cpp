@@ -1,6 +1,6 @@
-#include "KxClientDataSet.h"
+#include "db/KxClientDataSet.h"
 
-#include "DataSetProvider.h"
+#include "db/DataSetProvider.h"
 
 namespace {
 const QString kInternal = QStringLiteral("internal");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClientDataSet.h"
-#include "IConnectable.h"
-#include "KxSQLQuery.h"
+#include "db/ClientDataSet.h"
+#include "db/IConnectable.h"
+#include "db/KxSQLQuery.h"
 
 class TDataSetProvider;
 

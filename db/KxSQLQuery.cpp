@@ -1,4 +1,4 @@
-#include "KxSQLQuery.h"
+#include "db/KxSQLQuery.h"
 
 namespace {
 

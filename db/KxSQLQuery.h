@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SQLQuery.h"
+#include "db/SQLQuery.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "RecordView.h"
+#include "db/RecordView.h"
 
 void TRecordView::rebuild() {
     const size_t n = m_chunks.size();

@@ -1,6 +1,6 @@
-#include "SQLConnection.h"
+#include "db/SQLConnection.h"
 
-#include "FirebirdClient.h"
+#include "db/FirebirdClient.h"
 
 #include <QElapsedTimer>
 #include <QHash>

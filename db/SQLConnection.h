@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SQLParams.h"
-#include "SQLResult.h"
+#include "db/SQLParams.h"
+#include "db/SQLResult.h"
 
 #include <QObject>
 #include <QStringList>

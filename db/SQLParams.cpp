@@ -1,7 +1,7 @@
-#include "SQLParams.h"
+#include "db/SQLParams.h"
 
-#include "Exception.h"
-#include "ValueConversion.h"
+#include "db/Exception.h"
+#include "db/ValueConversion.h"
 
 TParam::TParam(QString name) : m_name(std::move(name)) {}
 

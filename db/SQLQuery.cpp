@@ -1,8 +1,8 @@
-#include "SQLQuery.h"
+#include "db/SQLQuery.h"
 
-#include "Exception.h"
-#include "SQLConnection.h"
-#include "ValueConversion.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
+#include "db/ValueConversion.h"
 
 TField::TField(const TSQLQuery* query, int index, TColumn column)
     : m_query(query), m_index(index), m_column(std::move(column)) {}

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IConnectable.h"
-#include "SQLConnection.h" // the inline connection setter needs the complete type
-#include "SQLParams.h"
-#include "SQLResult.h"
+#include "db/IConnectable.h"
+#include "db/SQLConnection.h" // the inline connection setter needs the complete type
+#include "db/SQLParams.h"
+#include "db/SQLResult.h"
 
 #include <QObject>
 #include <QPointer>

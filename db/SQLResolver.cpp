@@ -1,7 +1,7 @@
-#include "SQLResolver.h"
+#include "db/SQLResolver.h"
 
-#include "Exception.h"
-#include "FieldValue.h"
+#include "db/Exception.h"
+#include "db/FieldValue.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataPacket.h"
-#include "SQLParams.h"
+#include "db/DataPacket.h"
+#include "db/SQLParams.h"
 
 #include <QString>
 

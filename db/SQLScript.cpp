@@ -1,7 +1,7 @@
-#include "SQLScript.h"
+#include "db/SQLScript.h"
 
-#include "Exception.h"
-#include "SQLConnection.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
 
 #include <QRegularExpression>
 

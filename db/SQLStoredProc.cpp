@@ -1,7 +1,7 @@
-#include "SQLStoredProc.h"
+#include "db/SQLStoredProc.h"
 
-#include "Exception.h"
-#include "SQLConnection.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IConnectable.h"
-#include "SQLConnection.h" // the inline connection setter needs the complete type
-#include "SQLParams.h"
+#include "db/IConnectable.h"
+#include "db/SQLConnection.h" // the inline connection setter needs the complete type
+#include "db/SQLParams.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "ValueConversion.h"
+#include "db/ValueConversion.h"
 
-#include "Exception.h"
+#include "db/Exception.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "CgcCpf.h"
+#include "exports/CgcCpf.h"
 
-#include "TaxpayerNumber.h"
+#include "core/TaxpayerNumber.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "DialogRegistry.h"
+#include "framework/DialogRegistry.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "DmGlobal.h"
+#include "framework/DmGlobal.h"
 
-#include "StandardImages.h"
-#include "uKxImageList.h"
+#include "components/StandardImages.h"
+#include "components/uKxImageList.h"
 
 TDmGlobal::TDmGlobal(QObject* owner) : TGlobalChangeLog(owner), imPadrao(new TKxImageList(this)) {
     setObjectName(QStringLiteral("DmGlobal"));

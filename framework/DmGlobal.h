@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GlobalChangeLog.h"
+#include "core/GlobalChangeLog.h"
 
 class TKxImageList;
 

@@ -1,7 +1,7 @@
-#include "DmIcones.h"
+#include "framework/DmIcones.h"
 
-#include "StandardImages.h"
-#include "uKxImageList.h"
+#include "components/StandardImages.h"
+#include "components/uKxImageList.h"
 
 #include <QPointer>
 

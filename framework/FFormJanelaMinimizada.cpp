@@ -1,11 +1,11 @@
-#include "FFormJanelaMinimizada.h"
+#include "framework/FFormJanelaMinimizada.h"
 
-#include "Dialogs.h"
-#include "StandardImages.h"
-#include "Tag.h"
-#include "UFMdiChild.h"
-#include "uKxImage.h"
-#include "uKxImageList.h"
+#include "components/StandardImages.h"
+#include "components/Tag.h"
+#include "components/uKxImage.h"
+#include "components/uKxImageList.h"
+#include "core/Dialogs.h"
+#include "framework/UFMdiChild.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UFMdiChild.h"
+#include "framework/UFMdiChild.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "Progresso.h"
+#include "framework/Progresso.h"
 
-#include "ClientDataSet.h"
-#include "Exception.h"
-#include "SQLQuery.h"
-#include "UDMProgresso.h"
+#include "db/ClientDataSet.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
+#include "framework/UDMProgresso.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "UDMProgresso.h"
+#include "framework/UDMProgresso.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "uLoading.h"
+#include "framework/uLoading.h"
 
-#include "Timers.h"
-#include "uKxGraphics.h"
-#include "uKxImage.h"
+#include "components/Timers.h"
+#include "components/uKxGraphics.h"
+#include "components/uKxImage.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "uPanelForm.h"
+#include "framework/uPanelForm.h"
 
-#include "Application.h"
-#include "KxCustomEdit.h"
+#include "components/Application.h"
+#include "components/KxCustomEdit.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "BarcodeDecoder.h"
+#include "station/BarcodeDecoder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "DayTotals.h"
+#include "station/DayTotals.h"
 
-#include "StationSettings.h"
-#include "TextRoutines.h"
+#include "core/TextRoutines.h"
+#include "station/StationSettings.h"
 
 QStringList ComporTotalDia(TTotalDia total, const TStationSettings& settings) {
     QStringList sql;

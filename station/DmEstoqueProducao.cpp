@@ -1,9 +1,9 @@
-#include "DmEstoqueProducao.h"
+#include "station/DmEstoqueProducao.h"
 
-#include "IConnectable.h"
-#include "Rounding.h"
-#include "SQLQuery.h"
-#include "TextRoutines.h"
+#include "core/Rounding.h"
+#include "core/TextRoutines.h"
+#include "db/IConnectable.h"
+#include "db/SQLQuery.h"
 
 #include <algorithm>
 

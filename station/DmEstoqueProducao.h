@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "db/Exception.h"
 
 #include <QDateTime>
 #include <QObject>

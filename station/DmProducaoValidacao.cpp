@@ -1,9 +1,9 @@
-#include "DmProducaoValidacao.h"
+#include "station/DmProducaoValidacao.h"
 
-#include "IConnectable.h"
-#include "SQLQuery.h"
-#include "StationRoutines.h"
-#include "TextRoutines.h"
+#include "core/TextRoutines.h"
+#include "db/IConnectable.h"
+#include "db/SQLQuery.h"
+#include "station/StationRoutines.h"
 
 namespace {
 

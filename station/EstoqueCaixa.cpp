@@ -1,15 +1,15 @@
-#include "EstoqueCaixa.h"
+#include "station/EstoqueCaixa.h"
 
-#include "ClientDataSet.h"
-#include "DataSetProvider.h"
-#include "Dialogs.h"
-#include "DisplayFormat.h"
-#include "DmEstoqueProducao.h"
-#include "SQLConnection.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "StationRoutines.h"
-#include "StationSettings.h"
+#include "core/Dialogs.h"
+#include "core/Sistema.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSetProvider.h"
+#include "db/DisplayFormat.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
+#include "station/DmEstoqueProducao.h"
+#include "station/StationRoutines.h"
+#include "station/StationSettings.h"
 
 namespace {
 

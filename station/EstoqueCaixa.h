@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SizeGridCode.h"
-#include "StockPaths.h"
+#include "station/SizeGridCode.h"
+#include "station/StockPaths.h"
 
 #include <QObject>
 #include <QPointer>

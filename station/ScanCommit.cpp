@@ -1,14 +1,14 @@
 // The writes of an accepted box: its booking on the station's production
 // sector, the box itself, the order item and its unit boxes, and the change
 // log of the item's situation. Each statement commits on its own.
-#include "ClientDataSet.h"
-#include "DmProducaoValidacao.h"
-#include "GlobalChangeLog.h"
-#include "SQLQuery.h"
-#include "SQLStoredProc.h"
-#include "ScanEngine.h"
-#include "Sistema.h"
-#include "StationRoutines.h"
+#include "core/GlobalChangeLog.h"
+#include "core/Sistema.h"
+#include "db/ClientDataSet.h"
+#include "db/SQLQuery.h"
+#include "db/SQLStoredProc.h"
+#include "station/DmProducaoValidacao.h"
+#include "station/ScanEngine.h"
+#include "station/StationRoutines.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 // The scan engine: start-up, the scan procedure and what the station shows.
 // The writes of an accepted box are in ScanCommit.cpp.
-#include "ScanEngine.h"
+#include "station/ScanEngine.h"
 
-#include "BarcodeDecoder.h"
-#include "ClientDataSet.h"
-#include "Clock.h"
-#include "DataSetProvider.h"
-#include "DayTotals.h"
-#include "Dialogs.h"
-#include "DisplayFormat.h"
-#include "Exception.h"
-#include "SQLQuery.h"
-#include "SQLStoredProc.h"
-#include "Sistema.h"
-#include "StationRoutines.h"
-#include "TextRoutines.h"
-#include "TonePlayer.h"
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "core/Sistema.h"
+#include "core/TextRoutines.h"
+#include "core/TonePlayer.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSetProvider.h"
+#include "db/DisplayFormat.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
+#include "db/SQLStoredProc.h"
+#include "station/BarcodeDecoder.h"
+#include "station/DayTotals.h"
+#include "station/StationRoutines.h"
 
 #include <QCoreApplication>
 

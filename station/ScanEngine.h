@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DayTotals.h"
-#include "ScanObserver.h"
-#include "StationSettings.h"
-#include "StockPaths.h"
+#include "station/DayTotals.h"
+#include "station/ScanObserver.h"
+#include "station/StationSettings.h"
+#include "station/StockPaths.h"
 
 #include <QObject>
 #include <memory>

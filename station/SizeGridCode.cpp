@@ -1,10 +1,10 @@
-#include "SizeGridCode.h"
+#include "station/SizeGridCode.h"
 
-#include "DataSetProvider.h"
-#include "Dialogs.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "TextRoutines.h"
+#include "core/Dialogs.h"
+#include "core/Sistema.h"
+#include "core/TextRoutines.h"
+#include "db/DataSetProvider.h"
+#include "db/SQLQuery.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClientDataSet.h"
+#include "db/ClientDataSet.h"
 
 #include <QObject>
 #include <functional>

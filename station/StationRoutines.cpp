@@ -1,7 +1,7 @@
-#include "StationRoutines.h"
+#include "station/StationRoutines.h"
 
-#include "DisplayFormat.h"
-#include "SQLQuery.h"
+#include "db/DisplayFormat.h"
+#include "db/SQLQuery.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
-#include "StationSettings.h"
+#include "station/StationSettings.h"
 
-#include "AppFolder.h"
-#include "Dialogs.h"
-#include "IniFile.h"
-#include "Sistema.h"
+#include "core/AppFolder.h"
+#include "core/Dialogs.h"
+#include "core/IniFile.h"
+#include "core/Sistema.h"
 
 #include <QDir>
 

@@ -1,12 +1,12 @@
-#include "UfrmAtuEtiqCxCol.h"
+#include "station/UfrmAtuEtiqCxCol.h"
 
-#include "Application.h"
-#include "DisplayFormat.h"
-#include "DmGlobal.h"
-#include "EstoqueCaixa.h"
-#include "ScanEngine.h"
-#include "uKxButton.h"
-#include "uKxEdit.h"
+#include "components/Application.h"
+#include "components/uKxButton.h"
+#include "components/uKxEdit.h"
+#include "db/DisplayFormat.h"
+#include "framework/DmGlobal.h"
+#include "station/EstoqueCaixa.h"
+#include "station/ScanEngine.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScanObserver.h"
-#include "UFMdiChild.h"
+#include "framework/UFMdiChild.h"
+#include "station/ScanObserver.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "DemoInstallation.h"
+#include "app/DemoInstallation.h"
 
-#include "AppFolder.h"
-#include "Exception.h"
-#include "IniFile.h"
-#include "SQLConnection.h"
-#include "SQLQuery.h"
+#include "core/AppFolder.h"
+#include "core/IniFile.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "StandardImages.h"
-#include "uKxButton.h"
-#include "uKxButtonPopup.h"
-#include "uKxGraphics.h"
-#include "uKxImageList.h"
+#include "components/StandardImages.h"
+#include "components/uKxButton.h"
+#include "components/uKxButtonPopup.h"
+#include "components/uKxGraphics.h"
+#include "components/uKxImageList.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClientDataSet.h"
+#include "db/ClientDataSet.h"
 
 // A small set of products the widget tests show and edit.
 inline void FillProducts(TClientDataSet& cds) {

@@ -1,9 +1,9 @@
-#include "DataSetTableModel.h"
+#include "components/DataSetTableModel.h"
 
-#include "DBGrid.h"
 #include "DataAwareFixture.h"
-#include "Dialogs.h"
-#include "Exception.h"
+#include "components/DBGrid.h"
+#include "core/Dialogs.h"
+#include "db/Exception.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

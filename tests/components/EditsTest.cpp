@@ -1,9 +1,9 @@
-#include "ClientDataSet.h"
-#include "Dialogs.h"
-#include "Timers.h"
-#include "uKxDBFilialEdit.h"
-#include "uKxEdit.h"
-#include "uKxFilialEdit.h"
+#include "components/Timers.h"
+#include "components/uKxDBFilialEdit.h"
+#include "components/uKxEdit.h"
+#include "components/uKxFilialEdit.h"
+#include "core/Dialogs.h"
+#include "db/ClientDataSet.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "FieldDataLink.h"
+#include "components/FieldDataLink.h"
 
 #include "DataAwareFixture.h"
-#include "Dialogs.h"
-#include "Exception.h"
+#include "core/Dialogs.h"
+#include "db/Exception.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "ClientDataSet.h"
-#include "Dialogs.h"
-#include "Exception.h"
-#include "IConnectable.h"
-#include "TempDatabase.h"
-#include "uKxCheckList.h"
-#include "uKxComboBox.h"
-#include "uKxRadioGroup.h"
+#include "components/uKxCheckList.h"
+#include "components/uKxComboBox.h"
+#include "components/uKxRadioGroup.h"
+#include "core/Dialogs.h"
+#include "db/ClientDataSet.h"
+#include "db/Exception.h"
+#include "db/IConnectable.h"
+#include "tests/fixtures/TempDatabase.h"
 
 #include <QHeaderView>
 #include <QMenu>

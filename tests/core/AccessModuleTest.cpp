@@ -1,9 +1,9 @@
-#include "Dialogs.h"
-#include "DmIbAcesso.h"
-#include "Exceptions.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "SistemaHome.h"
+#include "core/Dialogs.h"
+#include "core/DmIbAcesso.h"
+#include "core/Exceptions.h"
+#include "core/Sistema.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

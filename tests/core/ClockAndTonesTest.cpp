@@ -1,5 +1,5 @@
-#include "Clock.h"
-#include "TonePlayer.h"
+#include "core/Clock.h"
+#include "core/TonePlayer.h"
 
 #include <QCoreApplication>
 #include <cmath>

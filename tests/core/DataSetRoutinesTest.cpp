@@ -1,5 +1,5 @@
-#include "ClientDataSet.h"
-#include "URotinas.h"
+#include "core/URotinas.h"
+#include "db/ClientDataSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 
-#include "URotinas.h"
+#include "core/URotinas.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "core/IniFile.h"
 
-#include "AppFolder.h"
+#include "core/AppFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

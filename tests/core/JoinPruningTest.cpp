@@ -1,9 +1,9 @@
-#include "JoinPruning.h"
+#include "core/JoinPruning.h"
 
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "SistemaHome.h"
-#include "URotinas.h"
+#include "core/Sistema.h"
+#include "core/URotinas.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "AmountInWords.h"
-#include "Exception.h"
-#include "Rounding.h"
+#include "core/AmountInWords.h"
+#include "core/Rounding.h"
+#include "db/Exception.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,12 +1,12 @@
-#include "ParamStore.h"
+#include "core/ParamStore.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
-#include "Parametro.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "SistemaHome.h"
-#include "UDmLog.h"
+#include "core/Dialogs.h"
+#include "core/Parametro.h"
+#include "core/Sistema.h"
+#include "core/UDmLog.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <gtest/gtest.h>
 

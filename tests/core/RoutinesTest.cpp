@@ -1,10 +1,10 @@
-#include "ClientDataSet.h"
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "SistemaHome.h"
-#include "URotinas.h"
+#include "core/Dialogs.h"
+#include "core/Exceptions.h"
+#include "core/Sistema.h"
+#include "core/URotinas.h"
+#include "db/ClientDataSet.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "SistemaHome.h"
+#include "core/Dialogs.h"
+#include "core/Exceptions.h"
+#include "core/Sistema.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <gtest/gtest.h>
 

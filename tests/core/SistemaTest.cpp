@@ -1,11 +1,11 @@
-#include "Sistema.h"
+#include "core/Sistema.h"
 
-#include "Dialogs.h"
-#include "ErpDataModules.h"
-#include "Exceptions.h"
-#include "SQLQuery.h"
-#include "SQLStoredProc.h"
-#include "SistemaHome.h"
+#include "core/Dialogs.h"
+#include "core/ErpDataModules.h"
+#include "core/Exceptions.h"
+#include "db/SQLQuery.h"
+#include "db/SQLStoredProc.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

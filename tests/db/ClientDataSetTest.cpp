@@ -1,6 +1,6 @@
-#include "ClientDataSet.h"
+#include "db/ClientDataSet.h"
 
-#include "Exception.h"
+#include "db/Exception.h"
 
 #include <QLocale>
 #include <QSignalSpy>

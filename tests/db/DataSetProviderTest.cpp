@@ -1,10 +1,10 @@
-#include "DataSetProvider.h"
+#include "db/DataSetProvider.h"
 
-#include "ClientDataSet.h"
-#include "Exception.h"
-#include "KxClientDataSet.h"
-#include "SQLQuery.h"
-#include "TempDatabase.h"
+#include "db/ClientDataSet.h"
+#include "db/Exception.h"
+#include "db/KxClientDataSet.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "DataSetProvider.h"
-#include "Exception.h"
-#include "KxClientDataSet.h"
-#include "KxSQLQuery.h"
-#include "TempDatabase.h"
+#include "db/DataSetProvider.h"
+#include "db/Exception.h"
+#include "db/KxClientDataSet.h"
+#include "db/KxSQLQuery.h"
+#include "tests/fixtures/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

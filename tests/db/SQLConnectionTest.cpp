@@ -1,7 +1,7 @@
-#include "Exception.h"
-#include "SQLQuery.h"
-#include "SQLStoredProc.h"
-#include "TempDatabase.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
+#include "db/SQLStoredProc.h"
+#include "tests/fixtures/TempDatabase.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "SQLParams.h"
+#include "db/SQLParams.h"
 
 #include <gtest/gtest.h>
 

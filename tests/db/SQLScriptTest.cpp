@@ -1,9 +1,9 @@
-#include "SQLScript.h"
+#include "db/SQLScript.h"
 
-#include "DatabaseMaintenance.h"
-#include "Exception.h"
-#include "SQLQuery.h"
-#include "TempDatabase.h"
+#include "db/DatabaseMaintenance.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Exception.h"
-#include "FirebirdServer.h"
-#include "SQLConnection.h"
-#include "SQLQuery.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/FirebirdServer.h"
 
 #include <QProcess>
 #include <QUuid>

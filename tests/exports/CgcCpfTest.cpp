@@ -1,4 +1,4 @@
-#include "CgcCpf.h"
+#include "exports/CgcCpf.h"
 
 #include <cstring>
 #include <dlfcn.h>

@@ -1,10 +1,10 @@
-#include "ClientDataSet.h"
-#include "DataSetProvider.h"
-#include "DmGlobal.h"
-#include "Exception.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "SistemaHome.h"
+#include "core/Sistema.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSetProvider.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
+#include "framework/DmGlobal.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

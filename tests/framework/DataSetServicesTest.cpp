@@ -1,9 +1,9 @@
-#include "ClientDataSet.h"
-#include "DataSetProvider.h"
-#include "Exception.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "SistemaHome.h"
+#include "core/Sistema.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSetProvider.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <gtest/gtest.h>
 

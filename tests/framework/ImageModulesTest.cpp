@@ -1,7 +1,7 @@
-#include "DmGlobal.h"
-#include "DmIcones.h"
-#include "uKxButton.h"
-#include "uKxImageList.h"
+#include "components/uKxButton.h"
+#include "components/uKxImageList.h"
+#include "framework/DmGlobal.h"
+#include "framework/DmIcones.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "ClientDataSet.h"
-#include "Progresso.h"
-#include "SQLQuery.h"
-#include "TempDatabase.h"
-#include "Timers.h"
-#include "uKxGraphics.h"
-#include "uKxImage.h"
-#include "uLoading.h"
+#include "components/Timers.h"
+#include "components/uKxGraphics.h"
+#include "components/uKxImage.h"
+#include "db/ClientDataSet.h"
+#include "db/SQLQuery.h"
+#include "framework/Progresso.h"
+#include "framework/uLoading.h"
+#include "tests/fixtures/TempDatabase.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "uPanelForm.h"
+#include "framework/uPanelForm.h"
 
 #include <QLineEdit>
 #include <QTest>

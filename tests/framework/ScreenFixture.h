@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SistemaHome.h"
-#include "UFMdiChild.h"
+#include "framework/UFMdiChild.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

@@ -1,12 +1,12 @@
 // Feeds one input to every routine that takes outside text, as UTF-8 and as
 // Latin-1, and checks what must hold whatever the input. The first bytes
 // also make a number for the rounding and the amount in words.
-#include "AmountInWords.h"
-#include "Exception.h"
-#include "JoinPruning.h"
-#include "Rounding.h"
-#include "TaxpayerNumber.h"
-#include "TextRoutines.h"
+#include "core/AmountInWords.h"
+#include "core/JoinPruning.h"
+#include "core/Rounding.h"
+#include "core/TaxpayerNumber.h"
+#include "core/TextRoutines.h"
+#include "db/Exception.h"
 
 #include <cstdint>
 #include <cstring>

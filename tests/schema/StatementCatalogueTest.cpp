@@ -2,10 +2,10 @@
 // file, must prepare against a database made from the schema; the station's
 // per-scan look-ups (marked "!index") must read every table through an index.
 
-#include "DatabaseMaintenance.h"
-#include "Exception.h"
-#include "SchemaScripts.h"
-#include "TempDatabase.h"
+#include "db/DatabaseMaintenance.h"
+#include "db/Exception.h"
+#include "schema/SchemaScripts.h"
+#include "tests/fixtures/TempDatabase.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "DmEstoqueProducao.h"
+#include "station/DmEstoqueProducao.h"
 
-#include "SQLQuery.h"
-#include "TempDatabase.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/TempDatabase.h"
 
 #include <functional>
 #include <gtest/gtest.h>

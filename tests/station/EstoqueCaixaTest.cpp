@@ -2,14 +2,14 @@
 // finished-goods stock (entry, exit, tracking per box, the checks before it,
 // the item's situation after it, all or nothing), and the posting of a box
 // and of its order's released items to the production stock.
-#include "EstoqueCaixa.h"
+#include "station/EstoqueCaixa.h"
 
-#include "DmEstoqueProducao.h"
-#include "SQLConnection.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
 #include "StationFixture.h"
 #include "StationLabels.h"
+#include "core/Sistema.h"
+#include "db/SQLConnection.h"
+#include "db/SQLQuery.h"
+#include "station/DmEstoqueProducao.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

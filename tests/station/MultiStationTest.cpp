@@ -4,10 +4,10 @@
 // share orders, items and tickets but never a box. Every box must be
 // accepted and written exactly once, the last box of a ready-delivery item
 // must put the item into the stock, and no station may see a lock error.
-#include "DemoInstallation.h"
-#include "Exception.h"
-#include "FirebirdServer.h"
-#include "SQLConnection.h"
+#include "app/DemoInstallation.h"
+#include "db/Exception.h"
+#include "db/SQLConnection.h"
+#include "tests/fixtures/FirebirdServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The production validation on the demo's tickets: the sectors required
 // before, the product's sectors, the ticket, sub-ticket and box checks, and
 // the earlier bookings of the sector's group.
-#include "DmProducaoValidacao.h"
 #include "StationFixture.h"
+#include "station/DmProducaoValidacao.h"
 
 #include <gtest/gtest.h>
 

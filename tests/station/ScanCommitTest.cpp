@@ -1,10 +1,10 @@
 // The writes of an accepted box: its production-sector row and change log,
 // the box update, order completion, item release, unit boxes, the item's
 // situation changes, and the choice of the stock path.
-#include "SQLQuery.h"
-#include "Sistema.h"
 #include "StationFixture.h"
 #include "StationLabels.h"
+#include "core/Sistema.h"
+#include "db/SQLQuery.h"
 
 #include <functional>
 #include <gtest/gtest.h>

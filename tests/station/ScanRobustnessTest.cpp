@@ -1,9 +1,9 @@
 // Whatever the barcode reader types, a scan ends with the station ready for
 // the next one; a database error ends the scan and leaves what was written
 // before it.
-#include "Exception.h"
 #include "StationFixture.h"
 #include "StationLabels.h"
+#include "db/Exception.h"
 
 #include <gtest/gtest.h>
 #include <random>

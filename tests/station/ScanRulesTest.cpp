@@ -1,8 +1,8 @@
 // The scan procedure up to the writes: barcode decoding, the station's
 // sector, the acceptance rules in their order, what an accepted box shows.
-#include "SQLQuery.h"
 #include "StationFixture.h"
 #include "StationLabels.h"
+#include "db/SQLQuery.h"
 
 #include <functional>
 #include <gtest/gtest.h>

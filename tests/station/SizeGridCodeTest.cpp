@@ -1,10 +1,10 @@
-#include "SizeGridCode.h"
+#include "station/SizeGridCode.h"
 
-#include "Dialogs.h"
-#include "Exception.h"
-#include "SQLQuery.h"
-#include "Sistema.h"
-#include "SistemaHome.h"
+#include "core/Dialogs.h"
+#include "core/Sistema.h"
+#include "db/Exception.h"
+#include "db/SQLQuery.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // sorvane-scan on a demo installation: the verdicts the demo promises for
 // its sample barcodes, one JSON line per scan, a database error that ends
 // one scan only, and a start without an installation.
-#include "DemoInstallation.h"
-#include "SQLConnection.h"
 #include "StationLabels.h"
+#include "app/DemoInstallation.h"
+#include "db/SQLConnection.h"
 
 #include <QDir>
 #include <QFile>

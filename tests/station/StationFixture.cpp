@@ -1,8 +1,8 @@
 #include "StationFixture.h"
 
-#include "SQLQuery.h"
-#include "SchemaScripts.h"
-#include "Sistema.h"
+#include "core/Sistema.h"
+#include "db/SQLQuery.h"
+#include "schema/SchemaScripts.h"
 
 #include <gtest/gtest.h>
 

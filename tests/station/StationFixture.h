@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Clock.h"
-#include "Dialogs.h"
-#include "ScanEngine.h"
-#include "SistemaHome.h"
-#include "TonePlayer.h"
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "core/TonePlayer.h"
+#include "station/ScanEngine.h"
+#include "tests/fixtures/SistemaHome.h"
 
 #include <QVariant>
 #include <QVector>

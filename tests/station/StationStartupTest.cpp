@@ -1,9 +1,9 @@
 // The station's start-up: its settings from Sorvane.Ini and PARAM, the
 // production stock branch, a settings failure, the labels and the day
 // totals.
-#include "Sistema.h"
 #include "StationFixture.h"
 #include "StationLabels.h"
+#include "core/Sistema.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The station window on the demo's database, offscreen, opened the way the
 // program opens it: the main window, then the station as its MDI child.
 // Barcodes are typed into the real window and end with Enter.
-#include "StationWindow.h"
+#include "app/StationWindow.h"
 
-#include "SQLConnection.h"
 #include "StationFixture.h"
-#include "UfrmAtuEtiqCxCol.h"
-#include "frmPrinc.h"
-#include "uKxButton.h"
-#include "uKxEdit.h"
+#include "app/frmPrinc.h"
+#include "components/uKxButton.h"
+#include "components/uKxEdit.h"
+#include "db/SQLConnection.h"
+#include "station/UfrmAtuEtiqCxCol.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
