@@ -1,16 +1,31 @@
 #include "app/frmPrinc.h"
 
+#include "app/Startup.h"
+#include "app/StationWindow.h"
 #include "components/Application.h"
 #include "core/Sistema.h"
 #include "db/Exception.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 #include "framework/DmIcones.h"
 #include "framework/UFMdiChild.h"
 
 #include <QMdiArea>
+#include <QMenuBar>
+
+namespace {
+
+const QString kConfig = QStringLiteral("SELECT NOME_EMPRESA FROM CONFIG");
+
+} // namespace
 
 TfrmPrinc::TfrmPrinc(QWidget* parent)
-    : QMainWindow(parent), mdiArea(new QMdiArea(this)), sqlConfig(new TSQLQuery(this)) {
+    : QMainWindow(parent)
+    , mdiArea(new QMdiArea(this))
+    , mmFerramentas(menuBar()->addMenu(QStringLiteral("&Ferramentas")))
+    , mmAtuEtiqCxCol(
+          mmFerramentas->addAction(QStringLiteral("Atualização de Código de Barras Caixas Coletivas")))
+    , sqlConfig(NewQuery(*this, "sqlConfig", kConfig)) {
     setObjectName(QStringLiteral("frmPrinc"));
     setWindowTitle(QString::fromUtf8(Titulo));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -18,20 +33,17 @@ TfrmPrinc::TfrmPrinc(QWidget* parent)
     mdiArea->setBackground(QColor(234, 255, 234));
     setCentralWidget(mdiArea);
     TfMdiChild::SetMdiArea(mdiArea);
-    sqlConfig->setObjectName(QStringLiteral("sqlConfig"));
-    sqlConfig->SetSQL(QStringLiteral("SELECT NOME_EMPRESA FROM CONFIG"));
+    mmFerramentas->setObjectName(QStringLiteral("mmFerramentas"));
+    mmAtuEtiqCxCol->setObjectName(QStringLiteral("mmAtuEtiqCxCol"));
+    connect(mmAtuEtiqCxCol, &QAction::triggered, this, [this] { ShowStationWindow(*this); });
     // What creation raises is shown, and the window still opens.
     TApplication::Guard([this] { FormCreate(); });
 }
 
 void TfrmPrinc::FormCreate() {
+    Startup::StartSystem(*this);
     TSistema& sistema = GetSistema();
-    sistema.CreateConnections();
-    sistema.ConfigureConnections();
-    sistema.CreateDataModules();
-    sistema.SetMainForm(this);
     dmIcones = new TdmIcones(this);
-    sqlConfig->Close();
     sqlConfig->SetSQLConnection(&sistema.MainConnection());
     try {
         sqlConfig->Open();

@@ -2,14 +2,17 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QMdiArea;
+class QMenu;
 class TSQLQuery;
 class TdmIcones;
 
-// The main window: an empty MDI frame, pale green, opened maximized. Its
+// The main window: an MDI frame, pale green, opened maximized. Its
 // creation starts the system (context, connections, data modules), makes
 // the icon module and probes the database; a database that cannot be
-// reached is reported and the window opens without it.
+// reached is reported and the window opens without it. Its one menu,
+// Ferramentas, brings the station window back when it was closed.
 class TfrmPrinc : public QMainWindow {
     Q_OBJECT
 public:
@@ -21,6 +24,8 @@ public:
     void TrazerParaFrente();
 
     QMdiArea* mdiArea;
+    QMenu* mmFerramentas;
+    QAction* mmAtuEtiqCxCol;
     TSQLQuery* sqlConfig;
     TdmIcones* dmIcones = nullptr;
 

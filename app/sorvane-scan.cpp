@@ -12,8 +12,8 @@
 #include "core/Sistema.h"
 #include "core/TonePlayer.h"
 #include "db/Exception.h"
-#include "station/EstoqueCaixa.h"
 #include "station/ScanEngine.h"
+#include "station/StationEngine.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -168,12 +168,10 @@ int main(int argc, char* argv[]) {
     TEventRecorder recorder;
     Dialogs::Install(&recorder);
     Tones::Install(&recorder);
-    TScanEngine engine(&recorder, std::make_unique<TEstoqueCaixa>());
+    const std::unique_ptr<TScanEngine> station = MakeStationEngine(&recorder);
+    TScanEngine& engine = *station;
     try {
-        TSistema& sistema = GetSistema();
-        sistema.CreateConnections();
-        sistema.ConfigureConnections();
-        sistema.CreateDataModules();
+        GetSistema().Iniciar();
         if (!engine.Create())
             return cannotStart(err, recorder, QStringLiteral("the station's settings could not be read."));
     } catch (const Exception& e) {

@@ -1,7 +1,7 @@
 // The station program: one copy per user, the main window with the station
 // window, until the main window closes. The exit code is 0 on every path.
 #include "app/SingleInstance.h"
-#include "app/StationWindow.h"
+#include "app/Startup.h"
 #include "app/frmPrinc.h"
 #include "components/Application.h"
 #include "components/QtDialogs.h"
@@ -12,7 +12,6 @@
 namespace {
 
 const QString kMutexName = QStringLiteral("Só Chama uma vez");
-const QString kApplicationTitle = QStringLiteral("Atualização de Código de Barras");
 
 // Without a window system (offscreen, minimal) nobody can answer a box:
 // boxes go to the log and are answered as Enter would.
@@ -39,12 +38,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        QApplication::setApplicationDisplayName(kApplicationTitle);
-        TfrmPrinc frmPrinc;
-        QObject::connect(&instance, &TSingleInstance::raiseRequested, &frmPrinc,
-                         &TfrmPrinc::TrazerParaFrente);
-        CreateStationWindow(frmPrinc);
-        frmPrinc.showMaximized();
+        const std::unique_ptr<TfrmPrinc> frmPrinc = Startup::OpenWindows(instance);
         QApplication::exec();
     } catch (...) {
         // An error that reaches here ends the program quietly.

@@ -10,6 +10,7 @@
 #include "db/DataSetProvider.h"
 #include "db/SQLConnection.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,8 @@
 #include <map>
 
 namespace {
+
+const QString kCliente = QStringLiteral("select * from CLIENTE_B");
 
 const char* const kCities[] = {"PORTO ALEGRE", "CANOAS", "NOVO HAMBURGO", "SAO LEOPOLDO", "GRAVATAI"};
 const char* const kNames[] = {"ANA", "BRUNO", "CARLA", "DIEGO", "ELISA", "FABIO", "GABRIELA", "HEITOR"};
@@ -87,12 +90,9 @@ int main(int argc, char** argv) {
 
     std::map<int, std::unique_ptr<TSQLConnection>> databases; // one per size
     QObject form; // the provider is found by name among the dataset's siblings
-    auto* query = new TSQLQuery(&form);
-    auto* provider = new TDataSetProvider(&form);
-    provider->setObjectName(QStringLiteral("dspCliente"));
-    provider->SetDataSet(query);
-    TClientDataSet& cds = *new TClientDataSet(&form);
-    cds.SetProviderName(QStringLiteral("dspCliente"));
+    TSQLQuery* query = NewQuery(form, "sqlCliente", kCliente);
+    TDataSetProvider* provider = NewProvider(form, "dspCliente", *query);
+    TClientDataSet& cds = *NewClientDataSet(form, "cdsCliente", *provider);
     int locateHits = 0;
 
     auto loaded = [&](int rows) { // rows from the database, no order, no filter
@@ -102,7 +102,6 @@ int main(int argc, char** argv) {
         if (!connection)
             connection = database(folder.path(), rows);
         query->SetSQLConnection(connection.get());
-        query->SetSQL(QStringLiteral("select * from CLIENTE_B"));
         cds.SetData(provider->GetData());
     };
     auto fresh = [&](int rows) {

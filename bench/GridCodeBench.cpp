@@ -10,6 +10,7 @@
 #include "db/SQLConnection.h"
 #include "db/SQLQuery.h"
 #include "db/SQLScript.h"
+#include "db/Statements.h"
 #include "schema/SchemaScripts.h"
 #include "station/SizeGridCode.h"
 
@@ -28,6 +29,8 @@ namespace {
 const QString kRange = QStringLiteral("B1");
 const QString kSizes = QStringLiteral("33 34 35 36 37 38 39 40");
 constexpr int kRuns = 200;
+const QString kInsereTabela =
+    QStringLiteral("insert into TABELA (NUM_TA, COD_TA, DESC_TA) values (:NUM, :COD, :DESCR)");
 
 // Pair counts 1 to 99 for the eight sizes, a different grid for every i.
 QStringList counts(qint64 i) {
@@ -61,8 +64,7 @@ void prepare(const QString& home, int n) {
                              QStringLiteral("SQLDialect=3")};
     TSQLScript::Run(c, SchemaScripts::Read(QStringLiteral("erp.sql")));
     c.StartTransaction();
-    TSQLQuery insert(nullptr, &c);
-    insert.SetSQL(QStringLiteral("insert into TABELA (NUM_TA, COD_TA, DESC_TA) values (:NUM, :COD, :DESCR)"));
+    TOneShotQuery insert(&c, kInsereTabela);
     const auto row = [&insert](const QString& num, const QString& code, const QString& desc) {
         insert.ParamByName(QStringLiteral("NUM")).setAsString(num);
         insert.ParamByName(QStringLiteral("COD")).setAsString(code);
@@ -124,8 +126,7 @@ int main(int argc, char** argv) {
         TSistema::Reset();
         prepare(home.path(), codes);
         TSistema& sistema = GetSistema();
-        sistema.CreateConnections();
-        sistema.ConfigureConnections();
+        sistema.Iniciar();
 
         TSizeRangeTable ranges;
         ranges.EnsureLoaded();

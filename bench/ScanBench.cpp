@@ -23,8 +23,8 @@
 #include "core/TonePlayer.h"
 #include "db/Exception.h"
 #include "db/SQLConnection.h"
-#include "station/EstoqueCaixa.h"
 #include "station/ScanEngine.h"
+#include "station/StationEngine.h"
 #include "tests/fixtures/FirebirdServer.h"
 
 #include <QCoreApplication>
@@ -245,10 +245,9 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
     qputenv("SORVANE_HOME", home.path().toUtf8());
     TSistema::Reset();
     TSistema& sistema = GetSistema();
-    sistema.CreateConnections();
-    sistema.ConfigureConnections();
-    sistema.CreateDataModules();
-    TScanEngine engine(nullptr, std::make_unique<TEstoqueCaixa>());
+    sistema.Iniciar();
+    const std::unique_ptr<TScanEngine> station = MakeStationEngine(nullptr);
+    TScanEngine& engine = *station;
     if (!engine.Create())
         throw Exception(QStringLiteral("the station did not start"));
 

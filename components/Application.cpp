@@ -32,9 +32,15 @@ void TApplication::HandleException() {
     }
 }
 
+void TApplication::SetTitle(const QString& title) {
+    setApplicationName(title);
+}
+
+// Liberation Sans has Arial's metrics, the nearest to the screens' design;
+// DejaVu Sans, far wider, only where it is missing.
 void TApplication::RegisterFontSubstitutes() {
-    const QStringList sans{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
-                           QStringLiteral("Liberation Sans")};
+    const QStringList sans{QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                           QStringLiteral("DejaVu Sans")};
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), sans);
 }

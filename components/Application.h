@@ -31,4 +31,9 @@ public:
 
     // Font substitutes for the names the ERP's screens use.
     static void RegisterFontSubstitutes();
+
+    // The program's title, the one message boxes without a caption of their
+    // own take. It is not Qt's display name, which the window system would
+    // append to every caption and box title: captions are shown as given.
+    static void SetTitle(const QString& title);
 };

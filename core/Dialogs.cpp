@@ -58,10 +58,6 @@ public:
 TLogResponder g_logResponder;
 TDialogResponder* g_responder = &g_logResponder;
 
-TDialogAnswer ask(const TDialogRequest& request) {
-    return g_responder->Answer(request);
-}
-
 TDialogRequest message(const QString& text, const QString& caption, TMsgIcon icon, int buttons,
                        int defaultButton) {
     TDialogRequest r;
@@ -79,13 +75,17 @@ QString chooseFile(TDialogKind kind, const QString& caption, const QString& star
     r.caption = caption;
     r.value = start;
     r.filter = filter;
-    const TDialogAnswer a = ask(r);
+    const TDialogAnswer a = Dialogs::Ask(r);
     return a.button == mbOK ? a.text : QString();
 }
 
 } // namespace
 
 namespace Dialogs {
+
+TDialogAnswer Ask(const TDialogRequest& request) {
+    return g_responder->Answer(request);
+}
 
 TDialogResponder* Install(TDialogResponder* responder) {
     TDialogResponder* previous = g_responder;
@@ -103,7 +103,7 @@ int DefaultButton(const TDialogRequest& request) {
 }
 
 int MessageBox(const QString& text, const QString& caption, TMsgIcon icon, int buttons, int defaultButton) {
-    return ask(message(text, caption, icon, buttons, defaultButton)).button;
+    return Ask(message(text, caption, icon, buttons, defaultButton)).button;
 }
 
 void Alert(const QString& text) {
@@ -134,7 +134,7 @@ std::optional<QString> InputQuery(const QString& caption, const QString& prompt,
     r.text = prompt;
     r.value = value;
     r.buttons = mbOK | mbCancel;
-    const TDialogAnswer a = ask(r);
+    const TDialogAnswer a = Ask(r);
     if (a.button != mbOK)
         return std::nullopt;
     return a.text;
@@ -152,7 +152,7 @@ std::optional<QColor> ChooseColor(const QColor& start) {
     TDialogRequest r;
     r.kind = TDialogKind::Color;
     r.color = start;
-    const TDialogAnswer a = ask(r);
+    const TDialogAnswer a = Ask(r);
     if (a.button != mbOK)
         return std::nullopt;
     return a.color;
@@ -162,7 +162,7 @@ bool OpenUrl(const QString& url) {
     TDialogRequest r;
     r.kind = TDialogKind::OpenUrl;
     r.text = url;
-    return ask(r).button == mbOK;
+    return Ask(r).button == mbOK;
 }
 
 } // namespace Dialogs

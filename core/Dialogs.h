@@ -57,6 +57,9 @@ namespace Dialogs {
 // each box and answers it as Enter would) and returns the one it replaces.
 TDialogResponder* Install(TDialogResponder* responder);
 
+// Shows a box described whole; the helpers below build their requests and
+// come here.
+TDialogAnswer Ask(const TDialogRequest& request);
 int MessageBox(const QString& text, const QString& caption, TMsgIcon icon, int buttons = mbOK,
                int defaultButton = mbNone);
 void Alert(const QString& text);       // "Alerta", exclamation

@@ -7,17 +7,19 @@
 #include "core/Sistema.h"
 #include "core/URotinas.h"
 #include "db/Exception.h"
+#include "db/IConnectable.h"
 #include "db/SQLConnection.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 
 namespace {
 
-TSQLQuery* makeQuery(QObject* owner, TSQLConnection* connection, const char* name, const QString& sql) {
-    auto* q = new TSQLQuery(owner, connection);
-    q->setObjectName(QLatin1String(name));
-    q->SetSQL(sql);
-    return q;
-}
+const QString kUsu = QStringLiteral("Select * from Usuarios where NOME_US =:NOME order by NOME_US");
+const QString kFilialUsu = QStringLiteral("Select * from filial_usuarios\norder by usuario_fu");
+const QString kCodGrupoUsuario =
+    QStringLiteral("Select CODIGO_GR \nfrom Grupos\nwhere DESC_GR = :DESC_GRUPO");
+// The look-up by name is composed with the name quoted in.
+const QString kUsuPorNome = QStringLiteral("SELECT * FROM USUARIOS WHERE NOME_US = ");
 
 } // namespace
 
@@ -25,16 +27,14 @@ TdmIbAcesso::TdmIbAcesso(QObject* owner)
     : QObject(owner)
     , connLogin(new TSQLConnection(this))
     , connUser(new TSQLConnection(this))
-    , sqlUsu(makeQuery(this, connLogin, "sqlUsu",
-                       QStringLiteral("Select * from Usuarios where NOME_US =:NOME order by NOME_US")))
-    , sqlFilialUsu(makeQuery(this, connLogin, "sqlFilialUsu",
-                             QStringLiteral("Select * from filial_usuarios\norder by usuario_fu")))
-    , sqlCodGrupoUsuario(
-          makeQuery(this, connLogin, "sqlCodGrupoUsuario",
-                    QStringLiteral("Select CODIGO_GR \nfrom Grupos\nwhere DESC_GR = :DESC_GRUPO"))) {
+    , sqlUsu(NewQuery(*this, "sqlUsu", kUsu))
+    , sqlFilialUsu(NewQuery(*this, "sqlFilialUsu", kFilialUsu))
+    , sqlCodGrupoUsuario(NewQuery(*this, "sqlCodGrupoUsuario", kCodGrupoUsuario)) {
     setObjectName(QStringLiteral("dmIbAcesso"));
     connLogin->setObjectName(QStringLiteral("connLogin"));
     connUser->setObjectName(QStringLiteral("connUser"));
+    // The look-ups read the access database, not the ERP's.
+    AttachConnection(*this, connLogin);
     try {
         setUpConnections();
     } catch (const Exception& e) {
@@ -74,7 +74,6 @@ void TdmIbAcesso::setUpConnections() {
 }
 
 void TdmIbAcesso::UsuarioPorNome(const QString& nome) {
-    sqlUsu->Close();
-    sqlUsu->SetSQL(QStringLiteral("SELECT * FROM USUARIOS WHERE NOME_US = ") + QuotedStr(nome));
+    sqlUsu->SetSQL(kUsuPorNome + QuotedStr(nome));
     sqlUsu->Open();
 }

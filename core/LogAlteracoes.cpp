@@ -138,7 +138,6 @@ QStringList TLogAlteracoes::KeyFieldsOf(const QString& tabela) {
 void TLogAlteracoes::CamposChaveLog(TClientDataSet& dataSet, QStringList& lista, const QString& tabela) {
     lista << KeyFieldsOf(tabela);
     if (lista.isEmpty()) {
-        m_sqlCampoChavePrimaria.Close();
         m_sqlCampoChavePrimaria.ParamByName(QStringLiteral("NOME_TABELA")).setAsString(tabela);
         for (m_sqlCampoChavePrimaria.Open(); !m_sqlCampoChavePrimaria.Eof(); m_sqlCampoChavePrimaria.Next())
             lista << m_sqlCampoChavePrimaria.FieldByName(QStringLiteral("NOME_CAMPO")).AsString().trimmed();

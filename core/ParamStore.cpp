@@ -3,11 +3,16 @@
 #include "core/Dialogs.h"
 #include "db/Exception.h"
 #include "db/SQLConnection.h"
-#include "db/SQLQuery.h"
+#include "db/Statements.h"
 
 namespace {
 
 const QString kSelect = QStringLiteral("select VALOR_PA from PARAM\n"
+                                       "where GRUPO_PA=:GRUPO\n"
+                                       "and PARAM_PA=:PARAM");
+const QString kInsert = QStringLiteral("insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA)\n"
+                                       "values (:GRUPO, :PARAM, :VALOR)");
+const QString kUpdate = QStringLiteral("update PARAM set VALOR_PA=:VALOR\n"
                                        "where GRUPO_PA=:GRUPO\n"
                                        "and PARAM_PA=:PARAM");
 
@@ -21,8 +26,7 @@ void bindKey(TSQLQuery& q, const QString& group, const QString& key) {
 namespace ParamStore {
 
 QString ReadParam(TSQLConnection& connection, const QString& group, const QString& key) {
-    TSQLQuery q(nullptr, &connection);
-    q.SetSQL(kSelect);
+    TOneShotQuery q(&connection, kSelect);
     bindKey(q, group, key);
     try {
         q.Open();
@@ -41,17 +45,10 @@ int ReadParamInt(TSQLConnection& connection, const QString& group, const QString
 }
 
 void WriteParam(TSQLConnection& connection, const QString& group, const QString& key, const QString& value) {
-    TSQLQuery q(nullptr, &connection);
-    q.SetSQL(kSelect);
+    TOneShotQuery q(&connection, kSelect);
     bindKey(q, group, key);
     q.Open();
-    if (q.Eof())
-        q.SetSQL(QStringLiteral("insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA)\n"
-                                "values (:GRUPO, :PARAM, :VALOR)"));
-    else
-        q.SetSQL(QStringLiteral("update PARAM set VALOR_PA=:VALOR\n"
-                                "where GRUPO_PA=:GRUPO\n"
-                                "and PARAM_PA=:PARAM"));
+    q.SetSQL(q.Eof() ? kInsert : kUpdate);
     bindKey(q, group, key);
     // An empty value is stored as empty text, not as null.
     q.ParamByName(QStringLiteral("VALOR")).setAsString(value.isNull() ? QString(QLatin1String("")) : value);

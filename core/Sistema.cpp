@@ -167,6 +167,12 @@ bool TSistema::IsFirebird3() const {
     return m_settings.Text(QStringLiteral("Banco"), QStringLiteral("VersaoFirebird")) == QLatin1String("3");
 }
 
+void TSistema::Iniciar() {
+    CreateConnections();
+    ConfigureConnections();
+    CreateDataModules();
+}
+
 void TSistema::CreateConnections() {
     for (Connection c : {Main, Cons, Cep, Fabrica, Catalogo, Xml}) {
         delete m_connections[c];

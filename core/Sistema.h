@@ -24,8 +24,8 @@ class TSQLQuery;
 // GetSistema() creates it on the first call: it reads Parametros.ini, takes
 // the database from the access server when [ORUSERVER] HOST is set, and
 // fails with ESistemaError when [Banco] Banco is missing. A failed creation
-// leaves no context; the next call tries again. The main window then calls
-// CreateConnections, ConfigureConnections and CreateDataModules, in order.
+// leaves no context; the next call tries again. Every program then starts it
+// with Iniciar.
 //
 // The context owns its connections and modules (QObject children); it is
 // freed when the application object goes.
@@ -63,7 +63,10 @@ public:
     const QString& DatabasePassword() const { return m_password; }
     IConnectionManager* ConnectionManager() const { return m_manager.get(); }
 
-    // Start-up, in this order.
+    // Start-up: CreateConnections, ConfigureConnections and CreateDataModules,
+    // in this order. The three steps stay callable on their own for tests
+    // that look between them.
+    void Iniciar();
     void CreateConnections();
     void ConfigureConnections();
     void CreateDataModules();

@@ -4,11 +4,10 @@
 #include "core/Sistema.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSetProvider.h"
-#include "db/SQLQuery.h"
+#include "db/Statements.h"
 
 void TSistema::LoadClientDataSet(TClientDataSet& dataSet, const QString& sql) const {
-    TSQLQuery query(nullptr, &MainConnection());
-    query.SetSQL(sql);
+    TOneShotQuery query(&MainConnection(), sql);
     TDataSetProvider provider;
     provider.SetDataSet(&query);
     dataSet.SetData(provider.GetData());

@@ -11,16 +11,22 @@
 #include "db/IConnectable.h"
 #include "db/SQLConnection.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 
 namespace {
 
-// A query made for one call of a service.
-class TOneShot : public TSQLQuery {
-public:
-    TOneShot(TSQLConnection& connection, const QString& sql) : TSQLQuery(nullptr, &connection) {
-        SetSQL(sql);
-    }
-};
+const QString kFormatoConta = QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA='CONTA_CONTABIL' and "
+                                             "PARAM_PA = 'FORMATO' ");
+const QString kInsereParam = QStringLiteral("insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values "
+                                            "(:GRUPO, :PARAM, :VALOR)");
+const QString kDataServidor = QStringLiteral("select cast('now' as timestamp) as DATA_SERVIDOR from CONFIG");
+const QString kVersaoServidor =
+    QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') as version "
+                   "from rdb$database");
+const QString kSiglaRep = QStringLiteral("Select SIGLAREP from CONFIG");
+const QString kFornecedorSincronizado =
+    QStringLiteral("select count(*) QTDE_REG from SINC_FORNECEDORES where "
+                   "FORNECEDOR_SF = :FORNECEDOR");
 
 } // namespace
 
@@ -47,18 +53,14 @@ void TSistema::WriteParam(const QString& group, const QString& key, const QStrin
 QString TSistema::AccountFormat() {
     if (!m_accountFormat.isEmpty())
         return m_accountFormat;
-    TOneShot q(MainConnection(),
-               QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA='CONTA_CONTABIL' and "
-                              "PARAM_PA = 'FORMATO' "));
+    TOneShotQuery q(&MainConnection(), kFormatoConta);
     q.Open();
     if (!q.Eof()) {
         m_accountFormat = q.FieldByName(QStringLiteral("VALOR_PA")).AsString();
         return m_accountFormat;
     }
     m_accountFormat = ReadIniValue(QStringLiteral("CODIGO DE CLASSIFICACAO"), QStringLiteral("Formato"));
-    TOneShot insert(MainConnection(),
-                    QStringLiteral("insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values "
-                                   "(:GRUPO, :PARAM, :VALOR)"));
+    TOneShotQuery insert(&MainConnection(), kInsereParam);
     insert.ParamByName(QStringLiteral("GRUPO")).setAsString(QStringLiteral("CONTA_CONTABIL"));
     insert.ParamByName(QStringLiteral("PARAM")).setAsString(QStringLiteral("FORMATO"));
     insert.ParamByName(QStringLiteral("VALOR")).setAsString(m_accountFormat);
@@ -71,8 +73,7 @@ QString TSistema::FormatAccountCode(const QString& code) {
 }
 
 QDateTime TSistema::ServerDateTime() const {
-    TOneShot q(MainConnection(),
-               QStringLiteral("select cast('now' as timestamp) as DATA_SERVIDOR from CONFIG"));
+    TOneShotQuery q(&MainConnection(), kDataServidor);
     q.Open();
     // Without the CONFIG row there is no time to give; a made-up one would
     // end up in the rows the caller writes.
@@ -91,16 +92,14 @@ qint64 TSistema::NextGeneratorValue(const QString& generator) const {
 }
 
 QString TSistema::EngineVersion() const {
-    TOneShot q(MainConnection(),
-               QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') as version "
-                              "from rdb$database"));
+    TOneShotQuery q(&MainConnection(), kVersaoServidor);
     q.Open();
     return q.Eof() ? QString() : q.FieldByName(QStringLiteral("VERSION")).AsString();
 }
 
 QString TSistema::RepresentativeAcronym() {
     if (!m_representativeAcronym) {
-        TOneShot q(MainConnection(), QStringLiteral("Select SIGLAREP from CONFIG"));
+        TOneShotQuery q(&MainConnection(), kSiglaRep);
         q.Open();
         m_representativeAcronym = q.Eof() ? QString() : q.FieldByName(QStringLiteral("SIGLAREP")).AsString();
     }
@@ -110,8 +109,7 @@ QString TSistema::RepresentativeAcronym() {
 bool TSistema::SupplierSynchronised(int supplier) {
     if (RepresentativeAcronym().isEmpty())
         return false;
-    TOneShot q(MainConnection(), QStringLiteral("select count(*) QTDE_REG from SINC_FORNECEDORES where "
-                                                "FORNECEDOR_SF = :FORNECEDOR"));
+    TOneShotQuery q(&MainConnection(), kFornecedorSincronizado);
     q.ParamByName(QStringLiteral("FORNECEDOR")).setAsInteger(supplier);
     q.Open();
     return q.FieldByName(QStringLiteral("QTDE_REG")).AsInteger() > 0;
@@ -136,8 +134,7 @@ void TSistema::ConnectDataModule(QObject& module) const {
 
 QStringList TSistema::UserBranches() const {
     TSQLQuery& branches = *dmIbAcesso().sqlFilialUsu;
-    branches.Close();
-    branches.Open();
+    Reopen(branches);
     QStringList result;
     for (; !branches.Eof(); branches.Next())
         if (branches.FieldByName(QStringLiteral("usuario_fu")).AsString() == m_usuario)
@@ -147,9 +144,8 @@ QStringList TSistema::UserBranches() const {
 
 bool TSistema::UserInGroup(const QString& groupDescription) const {
     TSQLQuery& group = *dmIbAcesso().sqlCodGrupoUsuario;
-    group.Close();
     group.ParamByName(QStringLiteral("DESC_GRUPO")).setAsString(groupDescription);
-    group.Open();
+    Reopen(group);
     const QString code = group.Eof() ? QString() : group.FieldByName(QStringLiteral("CODIGO_GR")).AsString();
     // Whole codes only: group 1 is not among "10-12".
     return !code.isEmpty() && m_gruposUsuario.split(QLatin1Char('-')).contains(code);

@@ -10,3 +10,12 @@ EDatabaseError::EDatabaseError(QString message, long gdsCode, int sqlCode)
 bool EDatabaseError::IsDuplicateKey() const {
     return m_gdsCode == isc_no_dup || m_gdsCode == isc_unique_key_violation;
 }
+
+EDatabaseError EDatabaseError::UpdateConflict(const QString& message) {
+    return EDatabaseError(message, isc_update_conflict);
+}
+
+bool EDatabaseError::IsUpdateConflict() const {
+    // an update conflict is reported as isc_deadlock, followed by isc_update_conflict
+    return m_gdsCode == isc_deadlock || m_gdsCode == isc_update_conflict;
+}

@@ -29,6 +29,13 @@ public:
     int sqlCode() const { return m_sqlCode; }
     // A value a primary key or unique index already holds.
     bool IsDuplicateKey() const;
+    // A row another transaction changed first (an update conflict or a
+    // deadlock): the work may run again in a fresh transaction. A lock
+    // time-out is not one of them.
+    bool IsUpdateConflict() const;
+    // An update conflict found by the program itself (a row that changed
+    // under it), to be handled as the server's.
+    static EDatabaseError UpdateConflict(const QString& message);
 
 private:
     long m_gdsCode;

@@ -171,11 +171,6 @@ bool isReadOnlyTransactionError(const EDatabaseError& e) {
     return e.gdsCode() == isc_read_only_trans;
 }
 
-bool isUpdateConflict(const EDatabaseError& e) {
-    // an update conflict is reported as isc_deadlock, followed by isc_update_conflict
-    return e.gdsCode() == isc_deadlock || e.gdsCode() == isc_update_conflict;
-}
-
 QVector<TColumn> describeColumns(IMessageMetadata* meta) {
     Status st;
     QVector<TColumn> columns;

@@ -34,9 +34,6 @@ QString formatStatus(const Firebird::IStatus* status);
 // True when the error means the attachment itself is gone (network, shutdown).
 bool isConnectionLost(const EDatabaseError& e);
 bool isReadOnlyTransactionError(const EDatabaseError& e);
-// True when the statement met a row that a concurrent transaction changed
-// (an update conflict, or a deadlock between the two).
-bool isUpdateConflict(const EDatabaseError& e);
 
 QVector<TColumn> describeColumns(Firebird::IMessageMetadata* meta);
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <list>
+#include <optional>
 
 using namespace Firebird;
 using FirebirdClient::Status;
@@ -57,7 +58,7 @@ bool isRemote(const QString& database) {
     return protocol.match(database).hasMatch() || hostPath.match(database).hasMatch();
 }
 
-QByteArray buildTpb(bool write, TTransIsolationLevel isolation, bool wait) {
+QByteArray buildTpb(bool write, TTransIsolationLevel isolation, bool wait, int lockTimeout = 0) {
     Status st;
     IXpbBuilder* tpb = FirebirdClient::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
     tpb->insertTag(&st, write ? isc_tpb_write : isc_tpb_read);
@@ -67,7 +68,9 @@ QByteArray buildTpb(bool write, TTransIsolationLevel isolation, bool wait) {
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
     }
-    tpb->insertTag(&st, wait ? isc_tpb_wait : isc_tpb_nowait);
+    tpb->insertTag(&st, wait || lockTimeout > 0 ? isc_tpb_wait : isc_tpb_nowait);
+    if (lockTimeout > 0)
+        tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout);
     QByteArray bytes(reinterpret_cast<const char*>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
     tpb->dispose();
     return bytes;
@@ -85,6 +88,31 @@ IXpbBuilder* buildDpb(Status& st, const QString& database, const QString& user, 
     if (!isRemote(database))
         dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
     return dpb;
+}
+
+// Attaches to (or creates) a database; configure adds to the DPB what the
+// caller needs beyond the login.
+IAttachment* attach(const QString& database, const QString& user, const QString& password, bool create,
+                    const std::function<void(Status&, IXpbBuilder*)>& configure = {}) {
+    Status st;
+    IXpbBuilder* dpb = buildDpb(st, database, user, password);
+    try {
+        if (configure)
+            configure(st, dpb);
+        IProvider* provider = FirebirdClient::master()->getDispatcher();
+        const QByteArray path = database.toUtf8();
+        IAttachment* attachment =
+            create ? provider->createDatabase(&st, path.constData(), dpb->getBufferLength(&st),
+                                              dpb->getBuffer(&st))
+                   : provider->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st),
+                                              dpb->getBuffer(&st));
+        provider->release();
+        dpb->dispose();
+        return attachment;
+    } catch (...) {
+        dpb->dispose();
+        throw;
+    }
 }
 
 } // namespace
@@ -106,6 +134,14 @@ struct TSQLConnection::Impl {
     void clearStatements() {
         byText.clear();
         statements.clear();
+    }
+
+    // Before the attachment goes: nothing may still use it.
+    void endTransactions() {
+        clearStatements();
+        rollback(explicitTransaction);
+        rollback(readTransaction);
+        explicitTransaction = readTransaction = nullptr;
     }
 
     // Forgets a dead attachment without talking to the server again.
@@ -193,6 +229,132 @@ struct TSQLConnection::Impl {
         }
         return *statements.front().second;
     }
+
+    // The value of every "?" of the statement, in order.
+    static QVector<const TParam*> bind(const Prepared& p, const TParams& params) {
+        QVector<const TParam*> values;
+        values.reserve(p.paramNames.size());
+        for (const QString& name : p.paramNames) {
+            const TParam* param = params.FindParam(name);
+            if (!param || !param->IsBound())
+                throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name));
+            values << param;
+        }
+        return values;
+    }
+
+    TRow decodeRow(const Prepared& p, ITransaction* tra, const std::vector<unsigned char>& buffer) {
+        const auto& fields = p.outputLayout.fields;
+        TRow row(static_cast<int>(fields.size()));
+        for (size_t i = 0; i < fields.size(); ++i)
+            row[int(i)] = FirebirdClient::decodeValue(attachment, tra, fields[i], buffer.data());
+        return row;
+    }
+
+    // Runs the statement once in the transaction, adding what it produced to result.
+    void run(Prepared& p, ITransaction* tra, const QVector<const TParam*>& values, TSQLResult& result) {
+        Status st;
+        FirebirdClient::InputMessage input(attachment, tra, p.input, p.inputLayout, values);
+        std::vector<unsigned char> buffer(p.outputLayout.length);
+        if (p.hasCursor) {
+            IResultSet* cursor =
+                p.statement->openCursor(&st, tra, input.metadata(), input.buffer(), p.output, 0);
+            try {
+                while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
+                    result.rows << decodeRow(p, tra, buffer);
+                cursor->close(&st);
+            } catch (...) {
+                cursor->release();
+                throw;
+            }
+            result.rowsAffected = result.rows.size();
+        } else {
+            const bool outputs = !p.outputLayout.fields.empty();
+            p.statement->execute(&st, tra, input.metadata(), input.buffer(), outputs ? p.output : nullptr,
+                                 outputs ? buffer.data() : nullptr);
+            if (outputs)
+                result.rows << decodeRow(p, tra, buffer);
+            result.rowsAffected = qint64(p.statement->getAffectedRecords(&st));
+        }
+    }
+
+    // A write in a transaction of its own, committed right away; returns how
+    // long the commit took. A write that meets a row another connection
+    // changed and committed in the meantime runs again in a fresh
+    // transaction, which sees that change: the later write wins, as stations
+    // sharing a database expect. The failed try changed nothing.
+    qint64 runOnItsOwn(Prepared& p, const QVector<const TParam*>& values, TSQLResult& result) {
+        for (int attempt = 1;; ++attempt) {
+            ITransaction* tra = start(writeTpb);
+            try {
+                run(p, tra, values, result);
+            } catch (const FbException& e) {
+                rollback(tra);
+                if (attempt == kWriteAttempts || !FirebirdClient::toDatabaseError(e).IsUpdateConflict())
+                    throw;
+                result.rows.clear();
+                continue;
+            } catch (...) {
+                rollback(tra);
+                throw;
+            }
+            QElapsedTimer commitTimer;
+            commitTimer.start();
+            try {
+                Status st;
+                tra->commit(&st);
+            } catch (...) {
+                rollback(tra);
+                throw;
+            }
+            return commitTimer.nsecsElapsed() / 1000;
+        }
+    }
+
+    // Plain selects read in the shared read-only transaction, statements in
+    // an explicit transaction run in it; everything else writes on its own.
+    // Returns the commit's duration when the statement committed on its own.
+    std::optional<qint64> runInItsTransaction(Prepared& p, const QVector<const TParam*>& values,
+                                              TSQLResult& result) {
+        if (explicitTransaction) {
+            run(p, explicitTransaction, values, result);
+            return std::nullopt;
+        }
+        if (p.type != isc_info_sql_stmt_select)
+            return runOnItsOwn(p, values, result);
+        try {
+            run(p, reader(), values, result);
+            return std::nullopt;
+        } catch (const FbException& e) {
+            if (!FirebirdClient::isReadOnlyTransactionError(FirebirdClient::toDatabaseError(e)))
+                throw;
+        }
+        // a select from a procedure that writes: run it as a write
+        result.rows.clear();
+        return runOnItsOwn(p, values, result);
+    }
+
+    // Tells the trace hook about a statement that ran (bound values given) or failed (error given).
+    void traceStatement(const QString& sql, const QElapsedTimer& timer, qint64 rows,
+                        const QVector<const TParam*>& values, const QString& error) {
+        if (!trace)
+            return;
+        TTraceEvent event;
+        event.sql = sql;
+        event.rows = rows;
+        event.micros = timer.nsecsElapsed() / 1000;
+        event.explicitTransaction = explicitTransaction != nullptr;
+        event.error = error;
+        for (const TParam* v : values)
+            event.params.append({v->Name(), v->Value()});
+        trace(event);
+    }
+
+    // Tells the trace hook about the end of a transaction that wrote.
+    void traceEnd(TTraceEvent::Kind kind, qint64 micros, bool explicitOne) {
+        if (trace)
+            trace({kind, {}, {}, 0, micros, explicitOne, {}});
+    }
 };
 
 TSQLConnection::TSQLConnection(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
@@ -208,6 +370,10 @@ QString TSQLConnection::ParamValue(const QString& name) const {
             return line.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+bool TSQLConnection::waitOnLocks() const {
+    return ParamValue(QStringLiteral("WaitOnLocks")).compare(QLatin1String("False"), Qt::CaseInsensitive);
 }
 
 bool TSQLConnection::Connected() const {
@@ -230,8 +396,7 @@ void TSQLConnection::Open() {
     const auto isolation = isolationText.compare(QLatin1String("RepeatableRead"), Qt::CaseInsensitive) == 0
                                ? TTransIsolationLevel::RepeatableRead
                                : TTransIsolationLevel::ReadCommitted;
-    const bool wait =
-        ParamValue(QStringLiteral("WaitOnLocks")).compare(QLatin1String("False"), Qt::CaseInsensitive);
+    const bool wait = waitOnLocks();
     bool dialectOk = false;
     const unsigned dialect = ParamValue(QStringLiteral("SQLDialect")).toUInt(&dialectOk);
     d->dialect = dialectOk && dialect ? dialect : 3;
@@ -239,19 +404,8 @@ void TSQLConnection::Open() {
     d->writeTpb = buildTpb(true, isolation, wait);
 
     try {
-        Status st;
-        IXpbBuilder* dpb = buildDpb(st, database, ParamValue(QStringLiteral("User_Name")),
-                                    ParamValue(QStringLiteral("Password")));
-        try {
-            IProvider* provider = FirebirdClient::master()->getDispatcher();
-            d->attachment = provider->attachDatabase(&st, database.toUtf8().constData(),
-                                                     dpb->getBufferLength(&st), dpb->getBuffer(&st));
-            provider->release();
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
+        d->attachment = attach(database, ParamValue(QStringLiteral("User_Name")),
+                               ParamValue(QStringLiteral("Password")), false);
     } catch (const FbException& e) {
         throw FirebirdClient::toDatabaseError(e);
     }
@@ -260,12 +414,9 @@ void TSQLConnection::Open() {
 void TSQLConnection::Close() {
     if (!d->attachment)
         return;
-    d->clearStatements();
-    Status st;
-    Impl::rollback(d->explicitTransaction);
-    Impl::rollback(d->readTransaction);
-    d->explicitTransaction = d->readTransaction = nullptr;
+    d->endTransactions();
     try {
+        Status st;
         d->attachment->detach(&st);
     } catch (const FbException&) {
         d->attachment->release();
@@ -278,10 +429,9 @@ void TSQLConnection::StartTransaction(const TTransactionDesc& desc) {
     if (d->explicitTransaction)
         throw EDatabaseError(
             QStringLiteral("Transaction %1 is already active").arg(d->explicitDesc.TransactionID));
-    const bool wait =
-        ParamValue(QStringLiteral("WaitOnLocks")).compare(QLatin1String("False"), Qt::CaseInsensitive);
     try {
-        d->explicitTransaction = d->start(buildTpb(true, desc.IsolationLevel, wait));
+        d->explicitTransaction =
+            d->start(buildTpb(true, desc.IsolationLevel, waitOnLocks(), desc.LockTimeout));
         d->explicitDesc = desc;
     } catch (const FbException& e) {
         throw FirebirdClient::toDatabaseError(e);
@@ -301,8 +451,7 @@ void TSQLConnection::Commit(const TTransactionDesc&) {
         // The transaction is still alive: its owner rolls it back.
         throw FirebirdClient::toDatabaseError(e);
     }
-    if (d->trace)
-        d->trace({TTraceEvent::Commit, {}, {}, 0, timer.nsecsElapsed() / 1000, true, {}});
+    d->traceEnd(TTraceEvent::Commit, timer.nsecsElapsed() / 1000, true);
 }
 
 void TSQLConnection::Rollback(const TTransactionDesc&) {
@@ -310,8 +459,7 @@ void TSQLConnection::Rollback(const TTransactionDesc&) {
         return;
     Impl::rollback(d->explicitTransaction);
     d->explicitTransaction = nullptr;
-    if (d->trace)
-        d->trace({TTraceEvent::Rollback, {}, {}, 0, 0, true, {}});
+    d->traceEnd(TTraceEvent::Rollback, 0, true);
 }
 
 bool TSQLConnection::InTransaction() const {
@@ -328,134 +476,23 @@ TSQLResult TSQLConnection::Execute(const QString& sql, const TParams& params) {
     if (d->trace)
         timer.start();
     TSQLResult result;
-    ITransaction* autoCommit = nullptr;
-    bool autoCommitted = false;
-    QElapsedTimer commitTimer;
     QVector<const TParam*> values;
+    std::optional<qint64> commitMicros;
     try {
-        Status st;
         Prepared& p = d->prepare(sql);
-        values.reserve(p.paramNames.size());
-        for (const QString& name : p.paramNames) {
-            const TParam* param = params.FindParam(name);
-            if (!param || !param->IsBound())
-                throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name));
-            values << param;
-        }
+        values = Impl::bind(p, params);
         result.columns = p.columns;
-
-        // Plain selects read in the shared read-only transaction; everything
-        // else writes in a transaction of its own, committed right away.
-        auto decodeRow = [&](ITransaction* tra, const std::vector<unsigned char>& buffer) {
-            const auto& fields = p.outputLayout.fields;
-            TRow row(static_cast<int>(fields.size()));
-            for (size_t i = 0; i < fields.size(); ++i)
-                row[int(i)] = FirebirdClient::decodeValue(d->attachment, tra, fields[i], buffer.data());
-            return row;
-        };
-        auto run = [&](ITransaction* tra) {
-            FirebirdClient::InputMessage input(d->attachment, tra, p.input, p.inputLayout, values);
-            if (p.hasCursor) {
-                IResultSet* cursor =
-                    p.statement->openCursor(&st, tra, input.metadata(), input.buffer(), p.output, 0);
-                std::vector<unsigned char> buffer(p.outputLayout.length);
-                try {
-                    while (cursor->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK)
-                        result.rows << decodeRow(tra, buffer);
-                    cursor->close(&st);
-                } catch (...) {
-                    cursor->release();
-                    throw;
-                }
-                result.rowsAffected = result.rows.size();
-            } else {
-                const bool outputs = !p.outputLayout.fields.empty();
-                std::vector<unsigned char> buffer(p.outputLayout.length);
-                p.statement->execute(&st, tra, input.metadata(), input.buffer(), outputs ? p.output : nullptr,
-                                     outputs ? buffer.data() : nullptr);
-                if (outputs)
-                    result.rows << decodeRow(tra, buffer);
-                result.rowsAffected = qint64(p.statement->getAffectedRecords(&st));
-            }
-        };
-
-        // A write in a transaction of its own that meets a row another
-        // connection changed and committed in the meantime runs again in a
-        // fresh transaction, which sees that change: the later write wins, as
-        // stations sharing a database expect. The failed try changed nothing.
-        auto runOnItsOwn = [&] {
-            for (int attempt = 1;; ++attempt) {
-                autoCommit = d->start(d->writeTpb);
-                try {
-                    run(autoCommit);
-                    return;
-                } catch (const FbException& e) {
-                    if (attempt == kWriteAttempts ||
-                        !FirebirdClient::isUpdateConflict(FirebirdClient::toDatabaseError(e)))
-                        throw;
-                }
-                Impl::rollback(autoCommit);
-                autoCommit = nullptr;
-                result.rows.clear();
-            }
-        };
-
-        ITransaction* tra = d->explicitTransaction;
-        if (!tra && p.type == isc_info_sql_stmt_select) {
-            try {
-                run(d->reader());
-            } catch (const FbException& e) {
-                if (!FirebirdClient::isReadOnlyTransactionError(FirebirdClient::toDatabaseError(e)))
-                    throw;
-                // a select from a procedure that writes: run it as a write
-                result.rows.clear();
-                runOnItsOwn();
-            }
-        } else if (tra) {
-            run(tra);
-        } else {
-            runOnItsOwn();
-        }
-        if (autoCommit) {
-            commitTimer.start();
-            autoCommit->commit(&st);
-            autoCommit = nullptr;
-            autoCommitted = true;
-        }
+        commitMicros = d->runInItsTransaction(p, values, result);
     } catch (const FbException& e) {
-        EDatabaseError error = FirebirdClient::toDatabaseError(e);
-        d->rollback(autoCommit);
+        const EDatabaseError error = FirebirdClient::toDatabaseError(e);
         if (FirebirdClient::isConnectionLost(error) || !d->alive())
             d->abandon(); // the next statement attaches again
-        if (d->trace) {
-            TTraceEvent event{TTraceEvent::Statement,
-                              sql,
-                              {},
-                              0,
-                              timer.nsecsElapsed() / 1000,
-                              d->explicitTransaction != nullptr,
-                              error.message()};
-            d->trace(event);
-        }
+        d->traceStatement(sql, timer, 0, {}, error.message());
         throw error;
-    } catch (...) {
-        d->rollback(autoCommit);
-        throw;
     }
-    if (d->trace) {
-        TTraceEvent event{TTraceEvent::Statement,
-                          sql,
-                          {},
-                          result.rowsAffected,
-                          timer.nsecsElapsed() / 1000,
-                          d->explicitTransaction != nullptr,
-                          {}};
-        for (const TParam* v : values)
-            event.params.append({v->Name(), v->Value()});
-        d->trace(event);
-        if (autoCommitted)
-            d->trace({TTraceEvent::Commit, {}, {}, 0, commitTimer.nsecsElapsed() / 1000, false, {}});
-    }
+    d->traceStatement(sql, timer, result.rowsAffected, values, {});
+    if (commitMicros)
+        d->traceEnd(TTraceEvent::Commit, *commitMicros, false);
     return result;
 }
 
@@ -519,23 +556,7 @@ void touchDatabase(const QString& database, const TCreateDatabaseOptions& login,
                    const std::function<void(Status&, IXpbBuilder*)>& configure) {
     try {
         Status st;
-        IXpbBuilder* dpb = buildDpb(st, database, login.user, login.password);
-        try {
-            configure(st, dpb);
-            IProvider* provider = FirebirdClient::master()->getDispatcher();
-            const QByteArray path = database.toUtf8();
-            IAttachment* att = create
-                                   ? provider->createDatabase(&st, path.constData(),
-                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st))
-                                   : provider->attachDatabase(&st, path.constData(),
-                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st));
-            provider->release();
-            att->detach(&st);
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
+        attach(database, login.user, login.password, create, configure)->detach(&st);
     } catch (const FbException& e) {
         throw FirebirdClient::toDatabaseError(e);
     }
@@ -564,10 +585,7 @@ void TSQLConnection::ShutdownClient() {
 
 void TSQLConnection::DropDatabase() {
     Open();
-    d->clearStatements();
-    Impl::rollback(d->explicitTransaction);
-    Impl::rollback(d->readTransaction);
-    d->explicitTransaction = d->readTransaction = nullptr;
+    d->endTransactions();
     try {
         Status st;
         d->attachment->dropDatabase(&st);

@@ -14,6 +14,10 @@ enum class TTransIsolationLevel { ReadCommitted, RepeatableRead };
 struct TTransactionDesc {
     int TransactionID = 1;
     TTransIsolationLevel IsolationLevel = TTransIsolationLevel::ReadCommitted;
+    // Seconds a statement waits for a row another transaction holds before
+    // it fails; 0 waits as the connection's WaitOnLocks says (for ever, or
+    // not at all).
+    int LockTimeout = 0;
 };
 
 // What the trace hook hears: every statement run, and every commit and
@@ -107,6 +111,9 @@ public:
     void DropDatabase();
 
 private:
+    // Whether a statement waits for rows another transaction holds (WaitOnLocks).
+    bool waitOnLocks() const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 

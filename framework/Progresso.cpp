@@ -3,6 +3,7 @@
 #include "db/ClientDataSet.h"
 #include "db/Exception.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 #include "framework/UDMProgresso.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@ namespace {
 constexpr int kLabelHeight = 24;
 constexpr int kLargestSquare = 300;
 const QString kAguarde = QStringLiteral("Aguarde... Gerando Relatório");
+// Wraps the statement whose rows are counted.
+const QString kContagem = QStringLiteral("Select count(*) as registros from (%1)");
 
 QLabel* label(QWidget* parent, int pointSize, bool bold) {
     auto* l = new QLabel(parent);
@@ -137,9 +140,7 @@ void TProgresso::IniciarContagem(TClientDataSet& dataSet) {
 void TProgresso::IniciarContagem(TSQLQuery& query) {
     int total = 0;
     try {
-        TSQLQuery count(nullptr, query.SQLConnection());
-        count.SetSQL(QStringLiteral("Select count(*) as registros from (") + query.SQLText() +
-                     QLatin1Char(')'));
+        TOneShotQuery count(query.SQLConnection(), kContagem.arg(query.SQLText()));
         for (int i = 0; i < count.Params().Count(); ++i)
             if (const TParam* given = query.Params().FindParam(count.Params()[i].Name()))
                 count.Params()[i] = *given;

@@ -18,8 +18,10 @@ packages=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
     # mail, compression, tests
     libcurl4-openssl-dev zlib1g-dev googletest libgtest-dev libgmock-dev
-    # offscreen widget tests need fonts to measure text
-    fonts-dejavu-core
+    # offscreen widget tests need fonts to measure text; the station's
+    # "Times New Roman" and "Courier New" (and "Arial") get fonts of the same
+    # metrics through fontconfig's aliases
+    fonts-dejavu-core fonts-liberation
     # the icon set the button images of resources/icons were copied from
     famfamfam-silk
 )

@@ -4,6 +4,7 @@
 #include "core/TextRoutines.h"
 #include "db/IConnectable.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 
 #include <algorithm>
 
@@ -139,25 +140,17 @@ bool semFiltro(const QString& text) {
 
 TdmEstoqueProducao::TdmEstoqueProducao(QObject* owner)
     : QObject(owner)
-    , m_sqlParam(query("sqlParam", kParam))
-    , m_sqlLinhas(query("sqlLinhas"))
-    , m_sqlCxUnit(query("sqlCxUnit", kCxUnit))
-    , m_sqlCxColet(query("sqlCxColet", kCxColet))
-    , m_sqlSubProd(query("sqlSubProd", kSubProd))
-    , m_sqlItemEstoque(query("sqlItemEstoque"))
-    , m_sqlDescItemEstoque(query("sqlDescItemEstoque", kDescItemEstoque))
-    , m_sqlInsItemEstoque(query("sqlInsItemEstoque", kInsItemEstoque))
-    , m_sqlInsEntrada(query("sqlInsEntrada", kInsEntrada))
-    , m_sqlInsProducaoEstoque(query("sqlInsProducaoEstoque", kInsProducaoEstoque)) {
+    , m_sqlParam(NewQuery(*this, "sqlParam", kParam))
+    , m_sqlLinhas(NewQuery(*this, "sqlLinhas"))
+    , m_sqlCxUnit(NewQuery(*this, "sqlCxUnit", kCxUnit))
+    , m_sqlCxColet(NewQuery(*this, "sqlCxColet", kCxColet))
+    , m_sqlSubProd(NewQuery(*this, "sqlSubProd", kSubProd))
+    , m_sqlItemEstoque(NewQuery(*this, "sqlItemEstoque"))
+    , m_sqlDescItemEstoque(NewQuery(*this, "sqlDescItemEstoque", kDescItemEstoque))
+    , m_sqlInsItemEstoque(NewQuery(*this, "sqlInsItemEstoque", kInsItemEstoque))
+    , m_sqlInsEntrada(NewQuery(*this, "sqlInsEntrada", kInsEntrada))
+    , m_sqlInsProducaoEstoque(NewQuery(*this, "sqlInsProducaoEstoque", kInsProducaoEstoque)) {
     setObjectName(QStringLiteral("dmEstoqueProducao"));
-}
-
-TSQLQuery* TdmEstoqueProducao::query(const char* name, const QString& sql) {
-    auto* q = new TSQLQuery(this);
-    q->setObjectName(QLatin1String(name));
-    if (!sql.isEmpty())
-        q->SetSQL(sql);
-    return q;
 }
 
 void TdmEstoqueProducao::SetConnection(TSQLConnection* connection) {

@@ -102,7 +102,6 @@ private:
     };
 
     TSQLConnection& connection() const;
-    TSQLQuery* query(const char* name, const QString& sql = {});
 
     QString lerParametro(const QString& param);
     TConfiguracao lerConfiguracao();

@@ -3,9 +3,78 @@
 #include "core/TextRoutines.h"
 #include "db/IConnectable.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 #include "station/StationRoutines.h"
 
 namespace {
+
+const QString kSetores = QStringLiteral("select COD_SE, NOME_SE, SETORANT_SE, RETORNO_EXTERNO_SE, \n"
+                                        "ORDEM_SE, SETOR_AGRUP_SE, SETOR_SAIDA_EXTERNO_SE,\n"
+                                        "TIPO_ATU_PRODUCAO_SETOR_SE, TIPO_OPERACAO_SE\n"
+                                        "from SETOR\n"
+                                        "where SEQPROD_SE='S'\n"
+                                        "order by ORDEM_SE");
+const QString kMembrosGrupo =
+    QStringLiteral("SELECT cod_se FROM SETOR S WHERE S.setor_agrup_se = :SETOR_AGRUP");
+const QString kSetoresProdutoFiltro =
+    QStringLiteral("SELECT PS.CODIGO_SETOR_PS FROM PRODUTO_SETOR PS\n"
+                   "INNER JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS\n"
+                   "WHERE PS.CODIGO_PRODUTO_PS = :PRODUTO AND SE.SEQPROD_SE = 'S'");
+const QString kSetoresProduto = QStringLiteral("SELECT PS.CODIGO_SETOR_PS FROM PRODUTO_SETOR PS\n"
+                                               "INNER JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS\n"
+                                               "WHERE PS.CODIGO_PRODUTO_PS = :PROD AND SE.SEQPROD_SE = 'S'");
+const QString kProducao = QStringLiteral("select PROG_PR, FICHA_PR, QTDE_PR\n"
+                                         "from PRODUCAO\n"
+                                         "where PROG_PR=:PROG\n"
+                                         "and FICHA_PR=:FICHA");
+const QString kFichaPrincipalBaixada =
+    QStringLiteral("select count(*) as NumReg from producao_setor ps where ps.prog_ps = :prog\n"
+                   "and ps.ficha_ps = :ficha and ps.setor_ps = :setor and ps.subficha_ps = '0000'");
+const QString kSubfichasBaixadas =
+    QStringLiteral("select count(*) as NumReg from producao_setor ps where ps.prog_ps = :prog\n"
+                   "and ps.ficha_ps = :ficha and ps.setor_ps = :setor and ps.subficha_ps <> '0000'");
+const QString kSubprod = QStringLiteral("select PROG_PR, FICHA_PR, SUBFICHA_PR, sum(QTDE_PR) as QTDE\n"
+                                        "from SUBPROD\n"
+                                        "where PROG_PR=:PROG\n"
+                                        "and FICHA_PR=:FICHA\n"
+                                        "and SUBFICHA_PR=:SUBFICHA\n"
+                                        "group by PROG_PR, FICHA_PR, SUBFICHA_PR");
+const QString kCaixa = QStringLiteral(
+    "select CX.PEDIDO_CX, CX.ITEMPED_CX, IT.PROG_IT, IT.FICHA_IT, CX.TALAO_CX, QTDEPAR_CX, IT.PROD_IT, "
+    "IT.PADRON_IT,\n"
+    "       CX.DATA_CANC_CX,\n"
+    "       (select DESC_PR\n"
+    "        from PRODUTO PR\n"
+    "        where PR.COD_PR = IT.PROD_IT) as DESC_PROD,\n"
+    "       (select PA.DESC_PP\n"
+    "        from PADRONIZ_PRODUTO PA\n"
+    "        where PA.PROD_PP = IT.PROD_IT and\n"
+    "              PA.PADRONIZ_PP = IT.PADRON_IT) as DESC_PAD\n"
+    "from CODCXCOLET CX\n"
+    "inner join ITENSPV IT on IT.PEDIDO_IT = CX.PEDIDO_CX and IT.ITEM_IT = CX.ITEMPED_CX\n"
+    "where CODIGO_CX = :COD   ");
+// The sub-ticket's rows on the sector: booked as the whole sub-ticket, or
+// by a box or a sub-production.
+const QString kSubfichaSetor =
+    QStringLiteral("select * from PRODUCAO_SETOR p where p.PROG_PS = :PROG\n"
+                   "and p.FICHA_PS = :FICHA and p.SUBFICHA_PS = :SUBFICHA and p.SETOR_PS = :SETOR\n");
+const QString kSubfichaPrincipalSetor =
+    kSubfichaSetor + QStringLiteral("and ((p.ID_SUBPROD_PS = 0) or (p.ID_SUBPROD_PS is null)) and "
+                                    "((p.CODCXCOLET_PS = 0) or (p.CODCXCOLET_PS is null)) and "
+                                    "((p.SUBPROD_MPRIMA_ID_PS = 0) or (p.SUBPROD_MPRIMA_ID_PS is null))");
+const QString kCaixaOuSubprodSetor =
+    kSubfichaSetor + QStringLiteral("and ((p.CODCXCOLET_PS = :CODCXCOLET) or (p.ID_SUBPROD_PS > 0) or "
+                                    "(p.SUBPROD_MPRIMA_ID_PS > 0))");
+// The ticket's bookings, of one sub-ticket with kPorSubficha after it.
+const QString kFichaSetores = QStringLiteral("select PS.*, SE.SETOR_AGRUP_SE as SETOR_AGRUP\n"
+                                             "from PRODUCAO_SETOR PS\n"
+                                             "left join SETOR SE on SE.COD_SE = PS.SETOR_PS\n"
+                                             "where PROG_PS=:PROG\n"
+                                             "and FICHA_PS=:FICHA");
+const QString kPorSubficha = QStringLiteral("\nand SUBFICHA_PS=:SUBFICHA");
+const QString kSetoresAgrupamento = QStringLiteral("SELECT COD_SE\n"
+                                                   "FROM SETOR S\n"
+                                                   "WHERE S.SETOR_AGRUP_SE = :SETOR");
 
 const QString kProg = QStringLiteral("PROG");
 const QString kFicha = QStringLiteral("FICHA");
@@ -39,63 +108,19 @@ TDadosValidacao::TDadosValidacao(QString produto, QString setor, QString prog, Q
 TdmProducaoValidacao::TdmProducaoValidacao(QObject* owner, TDadosValidacao dados)
     : QObject(owner)
     , m_dados(std::move(dados))
-    , sqlSetores(CriarConsulta(*this, "sqlSetores",
-                               {QStringLiteral("select COD_SE, NOME_SE, SETORANT_SE, RETORNO_EXTERNO_SE, "),
-                                QStringLiteral("ORDEM_SE, SETOR_AGRUP_SE, SETOR_SAIDA_EXTERNO_SE,"),
-                                QStringLiteral("TIPO_ATU_PRODUCAO_SETOR_SE, TIPO_OPERACAO_SE"),
-                                QStringLiteral("from SETOR"), QStringLiteral("where SEQPROD_SE='S'"),
-                                QStringLiteral("order by ORDEM_SE")}))
-    , sqlMembrosGrupo(
-          CriarConsulta(*this, "sqlMembrosGrupo",
-                        {QStringLiteral("SELECT cod_se FROM SETOR S WHERE S.setor_agrup_se = :SETOR_AGRUP")}))
-    , sqlSetoresProdutoFiltro(
-          CriarConsulta(*this, "sqlSetoresProdutoFiltro",
-                        {QStringLiteral("SELECT PS.CODIGO_SETOR_PS FROM PRODUTO_SETOR PS"),
-                         QStringLiteral("INNER JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
-                         QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PRODUTO AND SE.SEQPROD_SE = 'S'")}))
-    , sqlSetoresProduto(
-          CriarConsulta(*this, "sqlSetoresProduto",
-                        {QStringLiteral("SELECT PS.CODIGO_SETOR_PS FROM PRODUTO_SETOR PS"),
-                         QStringLiteral("INNER JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
-                         QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PROD AND SE.SEQPROD_SE = 'S'")}))
-    , sqlFicha(
-          CriarConsulta(*this, "sqlFicha",
-                        {QStringLiteral("select PROG_PR, FICHA_PR, QTDE_PR"), QStringLiteral("from PRODUCAO"),
-                         QStringLiteral("where PROG_PR=:PROG"), QStringLiteral("and FICHA_PR=:FICHA")}))
-    , sqlFichaPrincipalBaixada(CriarConsulta(
-          *this, "sqlFichaPrincipalBaixada",
-          {QStringLiteral("select count(*) as NumReg from producao_setor ps where ps.prog_ps = :prog"),
-           QStringLiteral("and ps.ficha_ps = :ficha and ps.setor_ps = :setor and ps.subficha_ps = '0000'")}))
-    , sqlSubfichasBaixadas(CriarConsulta(
-          *this, "sqlSubfichasBaixadas",
-          {QStringLiteral("select count(*) as NumReg from producao_setor ps where ps.prog_ps = :prog"),
-           QStringLiteral("and ps.ficha_ps = :ficha and ps.setor_ps = :setor and ps.subficha_ps <> '0000'")}))
-    , sqlSubficha(
-          CriarConsulta(*this, "sqlSubficha",
-                        {QStringLiteral("select PROG_PR, FICHA_PR, SUBFICHA_PR, sum(QTDE_PR) as QTDE"),
-                         QStringLiteral("from SUBPROD"), QStringLiteral("where PROG_PR=:PROG"),
-                         QStringLiteral("and FICHA_PR=:FICHA"), QStringLiteral("and SUBFICHA_PR=:SUBFICHA"),
-                         QStringLiteral("group by PROG_PR, FICHA_PR, SUBFICHA_PR")}))
-    , sqlCaixa(CriarConsulta(
-          *this, "sqlCaixa",
-          {QStringLiteral("select CX.PEDIDO_CX, CX.ITEMPED_CX, IT.PROG_IT, IT.FICHA_IT, CX.TALAO_CX, "
-                          "QTDEPAR_CX, IT.PROD_IT, IT.PADRON_IT,"),
-           QStringLiteral("       CX.DATA_CANC_CX,"), QStringLiteral("       (select DESC_PR"),
-           QStringLiteral("        from PRODUTO PR"),
-           QStringLiteral("        where PR.COD_PR = IT.PROD_IT) as DESC_PROD,"),
-           QStringLiteral("       (select PA.DESC_PP"), QStringLiteral("        from PADRONIZ_PRODUTO PA"),
-           QStringLiteral("        where PA.PROD_PP = IT.PROD_IT and"),
-           QStringLiteral("              PA.PADRONIZ_PP = IT.PADRON_IT) as DESC_PAD"),
-           QStringLiteral("from CODCXCOLET CX"),
-           QStringLiteral(
-               "inner join ITENSPV IT on IT.PEDIDO_IT = CX.PEDIDO_CX and IT.ITEM_IT = CX.ITEMPED_CX"),
-           QStringLiteral("where CODIGO_CX = :COD   ")}))
-    , sqlSubfichaSetor(CriarConsulta(*this, "sqlSubfichaSetor", {}))
-    , sqlFichaSetores(CriarConsulta(*this, "sqlFichaSetores", {}))
-    , sqlSetoresAgrupamento(CriarConsulta(*this, "sqlSetoresAgrupamento",
-                                          {QStringLiteral("SELECT COD_SE"), QStringLiteral("FROM SETOR S"),
-                                           QStringLiteral("WHERE S.SETOR_AGRUP_SE = :SETOR")}))
-    , sqlSetorBaixado(CriarConsulta(*this, "sqlSetorBaixado", {})) {
+    , sqlSetores(NewQuery(*this, "sqlSetores", kSetores))
+    , sqlMembrosGrupo(NewQuery(*this, "sqlMembrosGrupo", kMembrosGrupo))
+    , sqlSetoresProdutoFiltro(NewQuery(*this, "sqlSetoresProdutoFiltro", kSetoresProdutoFiltro))
+    , sqlSetoresProduto(NewQuery(*this, "sqlSetoresProduto", kSetoresProduto))
+    , sqlFicha(NewQuery(*this, "sqlFicha", kProducao))
+    , sqlFichaPrincipalBaixada(NewQuery(*this, "sqlFichaPrincipalBaixada", kFichaPrincipalBaixada))
+    , sqlSubfichasBaixadas(NewQuery(*this, "sqlSubfichasBaixadas", kSubfichasBaixadas))
+    , sqlSubficha(NewQuery(*this, "sqlSubficha", kSubprod))
+    , sqlCaixa(NewQuery(*this, "sqlCaixa", kCaixa))
+    , sqlSubfichaSetor(NewQuery(*this, "sqlSubfichaSetor"))
+    , sqlFichaSetores(NewQuery(*this, "sqlFichaSetores"))
+    , sqlSetoresAgrupamento(NewQuery(*this, "sqlSetoresAgrupamento", kSetoresAgrupamento))
+    , sqlSetorBaixado(NewQuery(*this, "sqlSetorBaixado")) {
     setObjectName(QStringLiteral("dmProducaoValidacao"));
     AttachConnection(*this, m_dados.Conexao);
 }
@@ -191,8 +216,7 @@ TRetorno TdmProducaoValidacao::ficha() {
 }
 
 void TdmProducaoValidacao::carregarSetores() {
-    sqlSetores->Close();
-    sqlSetores->Open();
+    Reopen(*sqlSetores);
     m_setores.clear();
     for (; !sqlSetores->Eof(); sqlSetores->Next())
         m_setores.insert(sqlSetores->FieldByName(QStringLiteral("COD_SE")).AsString(),
@@ -245,11 +269,8 @@ TRetorno TdmProducaoValidacao::caixa() {
             FormatarDataCancelamento(sqlCaixa->FieldByName(QStringLiteral("DATA_CANC_CX")).AsDateTime()) +
             QLatin1Char('.'));
 
-    const QStringList linhas{
-        QStringLiteral("select * from PRODUCAO_SETOR p where p.PROG_PS = :PROG"),
-        QStringLiteral("and p.FICHA_PS = :FICHA and p.SUBFICHA_PS = :SUBFICHA and p.SETOR_PS = :SETOR")};
-    auto subfichaNoSetor = [&](const QString& condicao) {
-        sqlSubfichaSetor->SQL() = linhas + QStringList{condicao};
+    auto subfichaNoSetor = [&](const QString& sql) {
+        sqlSubfichaSetor->SetSQL(sql);
         sqlSubfichaSetor->ParamByName(kProg).setAsString(m_dados.Prog);
         sqlSubfichaSetor->ParamByName(kFicha).setAsString(m_dados.Ficha);
         sqlSubfichaSetor->ParamByName(kSubficha).setAsString(m_dados.SubFicha);
@@ -258,13 +279,9 @@ TRetorno TdmProducaoValidacao::caixa() {
             sqlSubfichaSetor->ParamByName(QStringLiteral("CODCXCOLET")).setAsLargeInt(m_dados.CodCxColet);
         return existe(*sqlSubfichaSetor);
     };
-    if (subfichaNoSetor(QStringLiteral(
-            "and ((p.ID_SUBPROD_PS = 0) or (p.ID_SUBPROD_PS is null)) and ((p.CODCXCOLET_PS = 0) or "
-            "(p.CODCXCOLET_PS is null)) and ((p.SUBPROD_MPRIMA_ID_PS = 0) or (p.SUBPROD_MPRIMA_ID_PS is "
-            "null))")))
+    if (subfichaNoSetor(kSubfichaPrincipalSetor))
         return recusa(QStringLiteral("SubFicha Principal já baixada."));
-    if (subfichaNoSetor(QStringLiteral("and ((p.CODCXCOLET_PS = :CODCXCOLET) or (p.ID_SUBPROD_PS > 0) or "
-                                       "(p.SUBPROD_MPRIMA_ID_PS > 0))")))
+    if (subfichaNoSetor(kCaixaOuSubprodSetor))
         return recusa(QStringLiteral("Cód. Cx Colet. ou Cód. SubFicha já baixado."));
     return {};
 }
@@ -274,20 +291,13 @@ TRetorno TdmProducaoValidacao::caixa() {
 TRetorno TdmProducaoValidacao::agrupamento() {
     const QString grupo = m_setores.value(m_dados.Setor).agrupamento;
 
-    QStringList linhas{QStringLiteral("select PS.*, SE.SETOR_AGRUP_SE as SETOR_AGRUP"),
-                       QStringLiteral("from PRODUCAO_SETOR PS"),
-                       QStringLiteral("left join SETOR SE on SE.COD_SE = PS.SETOR_PS"),
-                       QStringLiteral("where PROG_PS=:PROG"), QStringLiteral("and FICHA_PS=:FICHA")};
     const bool porSubficha = m_dados.SubFicha != kFichaInteira;
-    if (porSubficha)
-        linhas << QStringLiteral("and SUBFICHA_PS=:SUBFICHA");
-    sqlFichaSetores->SQL() = linhas;
+    sqlFichaSetores->SetSQL(porSubficha ? kFichaSetores + kPorSubficha : kFichaSetores);
     sqlFichaSetores->ParamByName(kProg).setAsString(m_dados.Prog);
     sqlFichaSetores->ParamByName(kFicha).setAsString(m_dados.Ficha);
     if (porSubficha)
         sqlFichaSetores->ParamByName(kSubficha).setAsString(m_dados.SubFicha);
-    sqlFichaSetores->Close();
-    sqlFichaSetores->Open();
+    Reopen(*sqlFichaSetores);
     QStringList setoresBaixados;
     QStringList gruposBaixados;
     for (; !sqlFichaSetores->Eof(); sqlFichaSetores->Next()) {
@@ -315,13 +325,11 @@ TRetorno TdmProducaoValidacao::agrupamento() {
 // ---------------------------------------------------------------- reading
 
 bool TdmProducaoValidacao::existe(TSQLQuery& q) {
-    q.Close();
-    q.Open();
+    Reopen(q);
     return !q.Eof();
 }
 
 int TdmProducaoValidacao::contar(TSQLQuery& q) {
-    q.Close();
-    q.Open();
+    Reopen(q);
     return q.FieldByName(QStringLiteral("NumReg")).AsInteger();
 }

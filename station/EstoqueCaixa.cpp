@@ -3,15 +3,31 @@
 #include "core/Dialogs.h"
 #include "core/Sistema.h"
 #include "db/ClientDataSet.h"
-#include "db/DataSetProvider.h"
 #include "db/DisplayFormat.h"
 #include "db/SQLConnection.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 #include "station/DmEstoqueProducao.h"
-#include "station/StationRoutines.h"
+#include "station/ScanWrites.h"
 #include "station/StationSettings.h"
 
 namespace {
+
+const QString kMovEst = QStringLiteral("select * from PROD_ESTOQUE_MOV\n"
+                                       "where CODIGO_MV=0");
+const QString kMovCaixa = QStringLiteral(
+    "SELECT COUNT(*) QTDE_REG FROM PROD_ESTOQUE_MOV E WHERE E.CODIGO_CXCOLET_MV = :COD_CXCOLET");
+const QString kBaixaReserva =
+    QStringLiteral("UPDATE PROD_ESTOQUE_MOV SET QTPEND_MV = QTPEND_MV - 1 WHERE CODIGO_MV = :COD_ESTOQUE");
+const QString kFilialMovEstoque = QStringLiteral(
+    "SELECT P.FILIAL_MV FILIAL_PROD_ESTOQUE FROM PROD_ESTOQUE_MOV P WHERE P.CODIGO_MV = :COD_ESTOQUE");
+const QString kFilialProdEstoque = QStringLiteral(
+    "SELECT P.FILIAL_ES FILIAL_PROD_ESTOQUE FROM PROD_ESTOQUE P WHERE P.CODIGO_ES = :COD_ESTOQUE");
+const QString kCxColMov =
+    QStringLiteral("select * from PROD_ESTOQUE_MOV_CXCOL where CODIGO_CODCXCOLET_PC=:COD_CXCOLET");
+const QString kItensLiberados = QStringLiteral("select ITEM_IT, DTLIBERA_IT from ITENSPV\n"
+                                               "where PEDIDO_IT = :PEDIDO\n"
+                                               "and SIT_IT = 'L'");
 
 const QString kEntrada = QStringLiteral("E");
 const QString kSaida = QStringLiteral("S");
@@ -20,7 +36,7 @@ const QString kCodCxColet = QStringLiteral("COD_CXCOLET");
 const QString kCodEstoque = QStringLiteral("COD_ESTOQUE");
 
 QString campo(IScanContext& scan, const char* name) {
-    return SemNulo(scan.Caixa(QLatin1String(name)).AsString());
+    return scan.Campo(QLatin1String(name));
 }
 
 // The stock record a reserved item was taken from; none is 0.
@@ -28,54 +44,22 @@ int codigoEstoque(IScanContext& scan) {
     return scan.Caixa(QStringLiteral("CODESTOQUE_IT")).AsInteger();
 }
 
-TDataSetProvider* criarProvider(QObject& owner, const char* name, TSQLQuery* query) {
-    auto* provider = new TDataSetProvider(&owner);
-    provider->setObjectName(QLatin1String(name));
-    provider->SetDataSet(query);
-    return provider;
-}
-
-TClientDataSet* criarClientDataSet(QObject& owner, const char* name, const TDataSetProvider& provider) {
-    auto* cds = new TClientDataSet(&owner);
-    cds->setObjectName(QLatin1String(name));
-    cds->SetProviderName(provider.objectName());
-    cds->FetchParams();
-    return cds;
-}
-
 } // namespace
 
 TEstoqueCaixa::TEstoqueCaixa(QObject* parent)
     : QObject(parent)
     , m_codigoGrade(new TSizeGridCode(m_faixas, this))
-    , sqlMovEst(CriarConsulta(
-          *this, "sqlMovEst",
-          {QStringLiteral("select * from PROD_ESTOQUE_MOV"), QStringLiteral("where CODIGO_MV=0")}))
-    , dspMovEst(criarProvider(*this, "dspMovEst", sqlMovEst))
-    , cdsMovEst(criarClientDataSet(*this, "cdsMovEst", *dspMovEst))
-    , sqlMovCaixa(CriarConsulta(*this, "sqlMovCaixa",
-                                {QStringLiteral("SELECT COUNT(*) QTDE_REG FROM PROD_ESTOQUE_MOV E WHERE "
-                                                "E.CODIGO_CXCOLET_MV = :COD_CXCOLET")}))
-    , sqlBaixaReserva(CriarConsulta(
-          *this, "sqlBaixaReserva",
-          {QStringLiteral(
-              "UPDATE PROD_ESTOQUE_MOV SET QTPEND_MV = QTPEND_MV - 1 WHERE CODIGO_MV = :COD_ESTOQUE")}))
-    , sqlFilialMovEstoque(
-          CriarConsulta(*this, "sqlFilialMovEstoque",
-                        {QStringLiteral("SELECT P.FILIAL_MV FILIAL_PROD_ESTOQUE FROM "
-                                        "PROD_ESTOQUE_MOV P WHERE P.CODIGO_MV = :COD_ESTOQUE")}))
-    , sqlFilialProdEstoque(CriarConsulta(*this, "sqlFilialProdEstoque",
-                                         {QStringLiteral("SELECT P.FILIAL_ES FILIAL_PROD_ESTOQUE FROM "
-                                                         "PROD_ESTOQUE P WHERE P.CODIGO_ES = :COD_ESTOQUE")}))
-    , sqlCxColMov(CriarConsulta(
-          *this, "sqlCxColMov",
-          {QStringLiteral("select * from PROD_ESTOQUE_MOV_CXCOL where CODIGO_CODCXCOLET_PC=:COD_CXCOLET")}))
-    , dspCxColMov(criarProvider(*this, "dspCxColMov", sqlCxColMov))
-    , cdsCxColMov(criarClientDataSet(*this, "cdsCxColMov", *dspCxColMov))
-    , sqlItensLiberados(
-          CriarConsulta(*this, "sqlItensLiberados",
-                        {QStringLiteral("select ITEM_IT, DTLIBERA_IT from ITENSPV"),
-                         QStringLiteral("where PEDIDO_IT = :PEDIDO"), QStringLiteral("and SIT_IT = 'L'")})) {}
+    , sqlMovEst(NewQuery(*this, "sqlMovEst", kMovEst))
+    , dspMovEst(NewProvider(*this, "dspMovEst", *sqlMovEst))
+    , cdsMovEst(NewClientDataSet(*this, "cdsMovEst", *dspMovEst))
+    , sqlMovCaixa(NewQuery(*this, "sqlMovCaixa", kMovCaixa))
+    , sqlBaixaReserva(NewQuery(*this, "sqlBaixaReserva", kBaixaReserva))
+    , sqlFilialMovEstoque(NewQuery(*this, "sqlFilialMovEstoque", kFilialMovEstoque))
+    , sqlFilialProdEstoque(NewQuery(*this, "sqlFilialProdEstoque", kFilialProdEstoque))
+    , sqlCxColMov(NewQuery(*this, "sqlCxColMov", kCxColMov))
+    , dspCxColMov(NewProvider(*this, "dspCxColMov", *sqlCxColMov))
+    , cdsCxColMov(NewClientDataSet(*this, "cdsCxColMov", *dspCxColMov))
+    , sqlItensLiberados(NewQuery(*this, "sqlItensLiberados", kItensLiberados)) {}
 
 TEstoqueCaixa::~TEstoqueCaixa() = default;
 
@@ -99,7 +83,7 @@ TdmEstoqueProducao& TEstoqueCaixa::dmEstoqueProducao() {
 
 // ---------------------------------------------------------------- box movement
 
-void TEstoqueCaixa::MovimentarEstoqueCaixa(IScanContext& scan, qint64 codigoCaixa) {
+void TEstoqueCaixa::MovimentarEstoqueCaixa(IScanContext& scan, TScanWrites& writes, qint64 codigoCaixa) {
     TSQLConnection& conexao = this->conexao();
     const QString situacao = campo(scan, "SIT_IT");
     if (!podeMovimentar(scan, codigoCaixa, situacao))
@@ -107,8 +91,7 @@ void TEstoqueCaixa::MovimentarEstoqueCaixa(IScanContext& scan, qint64 codigoCaix
 
     m_faixas.EnsureLoaded();
     // Fresh for every box: a movement that failed leaves nothing pending here.
-    cdsMovEst->Close();
-    cdsMovEst->Open();
+    Reopen(*cdsMovEst);
     m_codigoGrade->OpenGridCodes();
 
     const TStationSettings& cfg = scan.Settings();
@@ -123,11 +106,11 @@ void TEstoqueCaixa::MovimentarEstoqueCaixa(IScanContext& scan, qint64 codigoCaix
 
     const QString pedido = campo(scan, "PEDIDO_CX");
     const QString item = campo(scan, "ITEMPED_CX");
-    if (scan.ItemPossuiCaixasPendentes(pedido, item))
+    if (writes.ItemPossuiCaixasPendentes(pedido, item))
         return;
-    scan.AlterarSituacaoItem(tipo, situacao);
+    writes.AlterarSituacaoItem(tipo, situacao);
     if (tipo != kEntrada)
-        EntrarEstoqueProducao(scan, codigoCaixa, pedido, item);
+        EntrarEstoqueProducao(scan, codigoCaixa, pedido);
 }
 
 // A box without programming moves only as the exit of a reserved item that
@@ -160,8 +143,7 @@ bool TEstoqueCaixa::caixaJaEmEstoque(IScanContext& scan, qint64 codigoCaixa) {
         return true;
     }
     sqlMovCaixa->ParamByName(kCodCxColet).setAsLargeInt(codigoCaixa);
-    sqlMovCaixa->Close();
-    sqlMovCaixa->Open();
+    Reopen(*sqlMovCaixa);
     return sqlMovCaixa->FieldByName(QStringLiteral("QTDE_REG")).AsLargeInt() > 0;
 }
 
@@ -249,9 +231,8 @@ void TEstoqueCaixa::baixarReserva(qint64 codEstoque) {
 void TEstoqueCaixa::incluirRastreio(qint64 codigoCaixa, qint64 codigoMovimento,
                                     const QDateTime& dataEntrada) {
     TClientDataSet& rastreio = *cdsCxColMov;
-    rastreio.Close();
     rastreio.Params().ParamByName(kCodCxColet).setAsLargeInt(codigoCaixa);
-    rastreio.Open();
+    Reopen(rastreio);
     rastreio.Append();
     rastreio.FieldByName(QStringLiteral("ID_PC")).setAsInteger(0);
     rastreio.FieldByName(QStringLiteral("CODIGO_PROD_ESTOQUE_MOV_PC")).setAsLargeInt(codigoMovimento);
@@ -279,8 +260,7 @@ int TEstoqueCaixa::filialEntrada(IScanContext& scan) {
 int TEstoqueCaixa::filialSaida(IScanContext& scan) {
     TSQLQuery& filial = scan.Settings().ProdEstoqueMov ? *sqlFilialMovEstoque : *sqlFilialProdEstoque;
     filial.ParamByName(kCodEstoque).setAsInteger(codigoEstoque(scan));
-    filial.Close();
-    filial.Open();
+    Reopen(filial);
     return filial.Eof() ? 0 : filial.FieldByName(QStringLiteral("FILIAL_PROD_ESTOQUE")).AsInteger();
 }
 
@@ -288,8 +268,7 @@ int TEstoqueCaixa::filialSaida(IScanContext& scan) {
 
 // The box's own item goes in through the box; the order's released items
 // each on the day they were released.
-void TEstoqueCaixa::EntrarEstoqueProducao(IScanContext& scan, qint64 codigoCaixa, const QString& pedido,
-                                          const QString& /*itemPed*/) {
+void TEstoqueCaixa::EntrarEstoqueProducao(IScanContext& scan, qint64 codigoCaixa, const QString& pedido) {
     const int filialFicha = scan.Scan().FilialEstPr;
     const int filial = filialFicha > 0 ? filialFicha : scan.Settings().FilialEstoqueProducao;
     if (filial <= 0)
@@ -309,8 +288,7 @@ void TEstoqueCaixa::EntrarEstoqueProducao(IScanContext& scan, qint64 codigoCaixa
     dm.LancarEntrada(reg);
 
     sqlItensLiberados->ParamByName(QStringLiteral("PEDIDO")).setAsString(pedido);
-    sqlItensLiberados->Close();
-    sqlItensLiberados->Open();
+    Reopen(*sqlItensLiberados);
     reg.TipoLancProducaoEstoque = TTipoLancProducaoEstoque::tlpPedidoItem;
     reg.Pedido = pedido;
     reg.CodigoCxColet = 0;

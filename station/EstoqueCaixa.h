@@ -20,8 +20,9 @@ class TSQLQuery;
 // volume of the reservation. An entry may also be tracked box by box
 // (PROD_ESTOQUE_MOV_CXCOL). The movement, the reservation, a new grid code
 // and the tracking row are written in one transaction; the item's situation
-// changes after it when the item has no pending box left, and after an exit
-// the box goes into the production stock as well.
+// changes after it (through the scan's writes) when the item has no pending
+// box left, and after an exit the box goes into the production stock as
+// well.
 //
 // EntrarEstoqueProducao: the box, and every released item of its order,
 // posted to the production stock (TdmEstoqueProducao).
@@ -35,9 +36,8 @@ public:
     explicit TEstoqueCaixa(QObject* parent = nullptr);
     ~TEstoqueCaixa() override;
 
-    void MovimentarEstoqueCaixa(IScanContext& scan, qint64 codigoCaixa) override;
-    void EntrarEstoqueProducao(IScanContext& scan, qint64 codigoCaixa, const QString& pedido,
-                               const QString& itemPed) override;
+    void MovimentarEstoqueCaixa(IScanContext& scan, TScanWrites& writes, qint64 codigoCaixa) override;
+    void EntrarEstoqueProducao(IScanContext& scan, qint64 codigoCaixa, const QString& pedido) override;
 
 private:
     TSQLConnection& conexao();

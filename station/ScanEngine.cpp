@@ -1,5 +1,5 @@
 // The scan engine: start-up, the scan procedure and what the station shows.
-// The writes of an accepted box are in ScanCommit.cpp.
+// The writes of an accepted box are in ScanWrites.cpp.
 #include "station/ScanEngine.h"
 
 #include "core/Clock.h"
@@ -7,14 +7,14 @@
 #include "core/Sistema.h"
 #include "core/TextRoutines.h"
 #include "core/TonePlayer.h"
-#include "db/ClientDataSet.h"
-#include "db/DataSetProvider.h"
 #include "db/DisplayFormat.h"
 #include "db/Exception.h"
 #include "db/SQLQuery.h"
-#include "db/SQLStoredProc.h"
+#include "db/Statements.h"
 #include "station/BarcodeDecoder.h"
 #include "station/DayTotals.h"
+#include "station/ScanOutput.h"
+#include "station/ScanWrites.h"
 #include "station/StationRoutines.h"
 
 #include <QCoreApplication>
@@ -24,34 +24,61 @@ namespace {
 const QColor kVermelho(255, 0, 0);
 const QColor kVerde(0, 128, 0);
 
-// The box look-up; composed once at start-up and dumped with its joins pruned.
-const QStringList kConsultaCaixa{
-    QStringLiteral(
-        "select CX.CODIGO_CX, CX.PEDIDO_CX, CX.ITEMPED_CX, CX.VOLUME_CX, CX.DTATUALIZ_CX, IT.PROD_IT, "
-        "IT.PADRON_IT, PV.CODCLI_PV,CX.DATA_CANC_CX, IT.SIT_IT, CX.DTGERA_CX,"),
-    QStringLiteral(
-        "(select DESC_PR from PRODUTO PR where PR.COD_PR = IT.PROD_IT) as DESC_PR, PA.DESC_PP, CX.TALAO_CX, "
-        "IT.PROG_IT, IT.FICHA_IT,"),
-    QStringLiteral(
-        "(select NOME_CL from CLIENTE CL where CL.COD_CL = PV.CODCLI_PV) as NOME_CL, PV.FILIAL_PV,"),
-    QStringLiteral(
-        "(CX.qtdepar_cx) AS QTPAR, pr.tamanho_pr, cx.numeracao_cx, cx.qtpares_cx, it.prog_it, it.ficha_it, "
-        "it.marca_it, it.CODESTOQUE_IT, it.preco_it, PD.FILIAL_EST_PR,"),
-    QStringLiteral("PC.CODIGO_PROD_ESTOQUE_MOV_PC, PC.DATA_SAIDA_PC, PC.DATA_ENTRADA_PC"),
-    QStringLiteral("from CODCXCOLET CX"),
-    QStringLiteral("left join ITENSPV IT on CX.PEDIDO_CX = IT.PEDIDO_IT and CX.ITEMPED_CX = IT.ITEM_IT"),
-    QStringLiteral("left join PEDVENDA PV on PV.NUM_PV = IT.PEDIDO_IT"),
-    QStringLiteral("left join PRODUTO PR on pr.cod_pr = it.prod_it"),
-    QStringLiteral(
-        "left join PADRONIZ_PRODUTO PA on PA.PROD_PP = IT.PROD_IT and PA.PADRONIZ_PP = IT.PADRON_IT"),
-    QStringLiteral("left join PRODUCAO PD on PD.PROG_PR = IT.PROG_IT and PD.FICHA_PR = IT.FICHA_IT "),
-    QStringLiteral(
-        "left join PROD_ESTOQUE_MOV_CXCOL PC on PC.CODIGO_CODCXCOLET_PC = CX.CODIGO_CX and DATA_SAIDA_PC "
-        "is null and CODIGO_PROD_ESTOQUE_MOV_SAI_PC is null"),
-    QStringLiteral("where CODIGO_CX=:COD"),
-};
+// The box look-up; dumped at start-up with its joins pruned.
+const QString kCaixa = QStringLiteral(
+    "select CX.CODIGO_CX, CX.PEDIDO_CX, CX.ITEMPED_CX, CX.VOLUME_CX, CX.DTATUALIZ_CX, IT.PROD_IT, "
+    "IT.PADRON_IT, PV.CODCLI_PV,CX.DATA_CANC_CX, IT.SIT_IT, CX.DTGERA_CX,\n"
+    "(select DESC_PR from PRODUTO PR where PR.COD_PR = IT.PROD_IT) as DESC_PR, PA.DESC_PP, CX.TALAO_CX, "
+    "IT.PROG_IT, IT.FICHA_IT,\n"
+    "(select NOME_CL from CLIENTE CL where CL.COD_CL = PV.CODCLI_PV) as NOME_CL, PV.FILIAL_PV,\n"
+    "(CX.qtdepar_cx) AS QTPAR, pr.tamanho_pr, cx.numeracao_cx, cx.qtpares_cx, it.prog_it, it.ficha_it, "
+    "it.marca_it, it.CODESTOQUE_IT, it.preco_it, PD.FILIAL_EST_PR,\n"
+    "PC.CODIGO_PROD_ESTOQUE_MOV_PC, PC.DATA_SAIDA_PC, PC.DATA_ENTRADA_PC\n"
+    "from CODCXCOLET CX\n"
+    "left join ITENSPV IT on CX.PEDIDO_CX = IT.PEDIDO_IT and CX.ITEMPED_CX = IT.ITEM_IT\n"
+    "left join PEDVENDA PV on PV.NUM_PV = IT.PEDIDO_IT\n"
+    "left join PRODUTO PR on pr.cod_pr = it.prod_it\n"
+    "left join PADRONIZ_PRODUTO PA on PA.PROD_PP = IT.PROD_IT and PA.PADRONIZ_PP = IT.PADRON_IT\n"
+    "left join PRODUCAO PD on PD.PROG_PR = IT.PROG_IT and PD.FICHA_PR = IT.FICHA_IT \n"
+    "left join PROD_ESTOQUE_MOV_CXCOL PC on PC.CODIGO_CODCXCOLET_PC = CX.CODIGO_CX and DATA_SAIDA_PC "
+    "is null and CODIGO_PROD_ESTOQUE_MOV_SAI_PC is null\n"
+    "where CODIGO_CX=:COD");
+// Taken first in the scan's transaction: a second station finishing the same
+// item waits here until the first commits, then runs its scan again and sees
+// the first one's box.
+const QString kTravaItem =
+    QStringLiteral("select PEDIDO_IT from ITENSPV where PEDIDO_IT = :PEDIDO and ITEM_IT = :ITEM with lock");
+const QString kCaixasPendentesPedido =
+    QStringLiteral("select count(*) NumReg from codcxcolet c\n"
+                   "where c.pedido_cx = :pedido and c.dtatualiz_cx is null");
+const QString kTipoPedido = QStringLiteral("select p.tipo_pv from pedvenda p where p.num_pv = :pedido");
+const QString kSetorAgrup = QStringLiteral("SELECT COD_SE FROM SETOR WHERE SETOR_AGRUP_SE = :SETOR_AGRUP");
+const QString kSetoresProduto = QStringLiteral("SELECT PS.CODIGO_SETOR_PS \n"
+                                               "FROM PRODUTO_SETOR PS\n"
+                                               "LEFT JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS\n"
+                                               "WHERE PS.CODIGO_PRODUTO_PS = :PROD\n"
+                                               "AND SE.SEQPROD_SE = 'S'");
+// Followed by the list of the required sectors.
+const QString kSetorAnterior = QStringLiteral(
+    "select count(*) QTDE_REG from PRODUCAO_SETOR P\n"
+    "left join SETOR S on S.COD_SE = P.SETOR_PS\n"
+    "where P.PROG_PS = :PROG and P.FICHA_PS = :FICHA and ((SUBFICHA_PS=:SUBFICHA) or (SUBFICHA_PS='0000'))\n"
+    "and P.SETOR_PS in (");
+const QString kParesFicha = QStringLiteral(
+    "SELECT STATUS, SUM(QTDEPAR_CX) AS QTDE\n"
+    "FROM (SELECT CASE WHEN (CX.DTATUALIZ_CX IS NULL) THEN 'P' ELSE 'B' END AS STATUS, CX.QTDEPAR_CX FROM "
+    "CODCXCOLET CX INNER JOIN ITENSPV IT ON IT.PEDIDO_IT = CX.PEDIDO_CX AND IT.ITEM_IT = CX.ITEMPED_CX WHERE "
+    "IT.PROG_IT = :PROG AND IT.FICHA_IT = :FICHA AND CX.DATA_CANC_CX IS NULL)\n"
+    "GROUP BY 1");
+const QString kHistCliente = QStringLiteral("select c.hist_cl from cliente c where c.cod_cl = :codigo");
 
 const QString kPedido = QStringLiteral("pedido");
+
+// A station waits this long for a row another station holds; then the scan
+// fails with nothing written.
+constexpr int kEsperaTravaSegundos = 5;
+// Tries of a scan that keeps meeting other stations' changes.
+constexpr int kTentativas = 5;
 
 } // namespace
 
@@ -66,79 +93,17 @@ TScanEngine::TScanEngine(IScanObserver* observer, std::unique_ptr<IStockPaths> s
     : QObject(parent)
     , m_observer(observer)
     , m_stockPaths(std::move(stockPaths))
-    , cdsSetor(new TClientDataSet(this))
-    , sqlCaixa(CriarConsulta(*this, "sqlCaixa"))
-    , sqlTotal(CriarConsulta(*this, "sqlTotal"))
-    , sqlCaixasPendentesPedido(
-          CriarConsulta(*this, "sqlCaixasPendentesPedido",
-                        {QStringLiteral("select count(*) NumReg from codcxcolet c"),
-                         QStringLiteral("where c.pedido_cx = :pedido and c.dtatualiz_cx is null")}))
-    , sqlTipoPedido(
-          CriarConsulta(*this, "sqlTipoPedido",
-                        {QStringLiteral("select p.tipo_pv from pedvenda p where p.num_pv = :pedido")}))
-    , sqlSetorAgrup(
-          CriarConsulta(*this, "sqlSetorAgrup",
-                        {QStringLiteral("SELECT COD_SE FROM SETOR WHERE SETOR_AGRUP_SE = :SETOR_AGRUP")}))
-    , sqlSetoresProduto(CriarConsulta(
-          *this, "sqlSetoresProduto",
-          {QStringLiteral("SELECT PS.CODIGO_SETOR_PS "), QStringLiteral("FROM PRODUTO_SETOR PS"),
-           QStringLiteral("LEFT JOIN SETOR SE ON SE.COD_SE = PS.CODIGO_SETOR_PS"),
-           QStringLiteral("WHERE PS.CODIGO_PRODUTO_PS = :PROD"), QStringLiteral("AND SE.SEQPROD_SE = 'S'")}))
-    , sqlSetorAnterior(CriarConsulta(*this, "sqlSetorAnterior"))
-    , sqlParesFicha(CriarConsulta(
-          *this, "sqlParesFicha",
-          {QStringLiteral("SELECT STATUS, SUM(QTDEPAR_CX) AS QTDE"),
-           QStringLiteral(
-               "FROM (SELECT CASE WHEN (CX.DTATUALIZ_CX IS NULL) THEN 'P' ELSE 'B' END AS STATUS, "
-               "CX.QTDEPAR_CX FROM CODCXCOLET CX INNER JOIN ITENSPV IT ON IT.PEDIDO_IT = CX.PEDIDO_CX AND "
-               "IT.ITEM_IT = CX.ITEMPED_CX WHERE IT.PROG_IT = :PROG AND IT.FICHA_IT = :FICHA AND "
-               "CX.DATA_CANC_CX IS NULL)"),
-           QStringLiteral("GROUP BY 1")}))
-    , sqlHistCliente(
-          CriarConsulta(*this, "sqlHistCliente",
-                        {QStringLiteral("select c.hist_cl from cliente c where c.cod_cl = :codigo")}))
-    , sqlAtuCod(CriarConsulta(
-          *this, "sqlAtuCod",
-          {QStringLiteral("update CODCXCOLET"),
-           QStringLiteral(
-               "set DTATUALIZ_CX=cast( 'NOW' as TIMESTAMP), USUARIO_CX=:USUARIO, ESTEIRA_CX=:ESTEIRA"),
-           QStringLiteral("where CODIGO_CX=:COD")}))
-    , sqlItensNaoConcluidos(CriarConsulta(
-          *this, "sqlItensNaoConcluidos",
-          {QStringLiteral("select count(*) as NumReg from itenspv i where i.pedido_it = :pedido"),
-           QStringLiteral("and i.sit_it not in ('L', 'C')")}))
-    , sqlCaixasPendentesItem(
-          CriarConsulta(*this, "sqlCaixasPendentesItem",
-                        {QStringLiteral("select count(*) as QTDE"), QStringLiteral("from codcxcolet c"),
-                         QStringLiteral("where c.pedido_cx = :ped and c.itemped_cx = :item"),
-                         QStringLiteral("and c.dtatualiz_cx is null")}))
-    , sqlLiberaItem(CriarConsulta(*this, "sqlLiberaItem",
-                                  {QStringLiteral("update itenspv i set i.sit_it = :sit"),
-                                   QStringLiteral("where i.pedido_it = :ped and i.item_it = :item")}))
-    , sqlSituacaoItem(CriarConsulta(*this, "sqlSituacaoItem"))
-    , sqlBaixaCaixasUnit(CriarConsulta(
-          *this, "sqlBaixaCaixasUnit",
-          {QStringLiteral("UPDATE CODCXUNIT C"),
-           QStringLiteral("SET DTBAIXA_CX=CAST('NOW' AS TIMESTAMP), ESTEIRA_CX=:ESTEIRA, SETOR_CX = :SETOR, "
-                          "FUNCIONARIO_CX = :FUNCIONARIO"),
-           QStringLiteral("WHERE C.PEDIDO_CX = :PEDIDO AND C.ITEM_CX = :ITEM AND C.DTBAIXA_CX IS NULL")}))
-    , sqlProducaoSetor(CriarConsulta(
-          *this, "sqlProducaoSetor",
-          {QStringLiteral("select * "), QStringLiteral("from PRODUCAO_SETOR"), QStringLiteral("WHERE"),
-           QStringLiteral("PROG_PS=:PROG and"), QStringLiteral("FICHA_PS=:FICHA and"),
-           QStringLiteral("SUBFICHA_PS=:SUBFICHA and"), QStringLiteral("SETOR_PS=:SETOR")}))
-    , dspProducaoSetor(new TDataSetProvider(this))
-    , cdsProducaoSetor(new TClientDataSet(this))
-    , stpGravaLog(new TSQLStoredProc(this)) {
-    cdsSetor->setObjectName(QStringLiteral("cdsSetor"));
-    dspProducaoSetor->setObjectName(QStringLiteral("dspProducaoSetor"));
-    dspProducaoSetor->SetDataSet(sqlProducaoSetor);
-    cdsProducaoSetor->setObjectName(QStringLiteral("cdsProducaoSetor"));
-    cdsProducaoSetor->SetProviderName(dspProducaoSetor->objectName());
-    cdsProducaoSetor->FetchParams();
-    stpGravaLog->setObjectName(QStringLiteral("stpGravaLog"));
-    stpGravaLog->SetStoredProcName(QStringLiteral("GRAVALOG"));
-}
+    , m_writes(new TScanWrites(*this, this))
+    , sqlCaixa(NewQuery(*this, "sqlCaixa", kCaixa))
+    , sqlTravaItem(NewQuery(*this, "sqlTravaItem", kTravaItem))
+    , sqlTotal(NewQuery(*this, "sqlTotal"))
+    , sqlCaixasPendentesPedido(NewQuery(*this, "sqlCaixasPendentesPedido", kCaixasPendentesPedido))
+    , sqlTipoPedido(NewQuery(*this, "sqlTipoPedido", kTipoPedido))
+    , sqlSetorAgrup(NewQuery(*this, "sqlSetorAgrup", kSetorAgrup))
+    , sqlSetoresProduto(NewQuery(*this, "sqlSetoresProduto", kSetoresProduto))
+    , sqlSetorAnterior(NewQuery(*this, "sqlSetorAnterior"))
+    , sqlParesFicha(NewQuery(*this, "sqlParesFicha", kParesFicha))
+    , sqlHistCliente(NewQuery(*this, "sqlHistCliente", kHistCliente)) {}
 
 TScanEngine::~TScanEngine() = default;
 
@@ -155,10 +120,8 @@ bool TScanEngine::Create() {
         return false;
     }
     sistema.ConnectForm(*this);
-    sqlCaixa->SQL() = kConsultaCaixa;
     sistema.DumpQuerySql(*sqlCaixa);
-    sistema.LoadClientDataSet(*cdsSetor,
-                              QStringLiteral("select COD_SE, TIPO_OPERACAO_SE from SETOR order by COD_SE"));
+    m_writes->CarregarSetores();
     AtualizarTotais();
     mostrarLabels();
     return true;
@@ -173,13 +136,6 @@ void TScanEngine::mostrarLabels() {
     m_labels.totParFichaVisible = m_settings.ExibirTotParFicha;
     if (m_observer)
         m_observer->LabelsChanged(m_labels);
-}
-
-// A code missing from the sector list has no operation type.
-QString TScanEngine::tipoOperacaoSetor(const QString& setor) const {
-    return SemNulo(cdsSetor->Locate(QStringLiteral("COD_SE"), setor)
-                       ? cdsSetor->FieldByName(QStringLiteral("TIPO_OPERACAO_SE")).AsString()
-                       : QString());
 }
 
 // ---------------------------------------------------------------- day totals
@@ -198,8 +154,7 @@ qint64 TScanEngine::totalDia(TTotalDia total) {
     sqlTotal->ParamByName(QStringLiteral("DTFIM")).setAsDateTime(QDateTime(hoje.addDays(1), QTime(0, 0)));
     if (!m_settings.Colecao.isEmpty())
         sqlTotal->ParamByName(QStringLiteral("COLEC")).setAsString(m_settings.Colecao);
-    sqlTotal->Close();
-    sqlTotal->Open();
+    Reopen(*sqlTotal);
     return sqlTotal->FieldByName(QStringLiteral("TOTAL")).AsLargeInt();
 }
 
@@ -249,6 +204,48 @@ void TScanEngine::setCodBar(const QString& text) {
 // ---------------------------------------------------------------- the scan
 
 void TScanEngine::ProcessarCodigo(const QString& codBar) {
+    const TShown antes{m_verdict, m_display, m_totalVolumes, m_totalPares, m_codBar};
+    for (int tentativa = 1;; ++tentativa) {
+        std::optional<EDatabaseError> falha;
+        {
+            TScanOutput saida(m_observer);
+            try {
+                processar(codBar);
+                if (m_gravacao) {
+                    m_gravacao->Commit();
+                    m_gravacao.reset();
+                }
+                saida.Release();
+                return;
+            } catch (const EDatabaseError& e) {
+                falha = e;
+            } catch (...) {
+                voltar(antes);
+                throw;
+            }
+        }
+        voltar(antes);
+        if (falha->IsUpdateConflict() && tentativa < kTentativas)
+            continue;
+        // Nothing of the scan was kept: red, with the database's text, and
+        // the error goes on to the caller.
+        MostrarErro(falha->message());
+        throw *falha;
+    }
+}
+
+// A failed try leaves nothing behind: its transaction rolls back and the
+// station shows what it showed before.
+void TScanEngine::voltar(const TShown& antes) {
+    m_gravacao.reset();
+    m_verdict = antes.verdict;
+    m_display = antes.display;
+    m_totalVolumes = antes.totalVolumes;
+    m_totalPares = antes.totalPares;
+    m_codBar = antes.codBar;
+}
+
+void TScanEngine::processar(const QString& codBar) {
     m_codBar = codBar.left(kMaxBarcodeLength);
     for (int field = 0; field < TDisplay::FieldCount; ++field)
         setDisplay(TDisplay::Field(field), QString());
@@ -265,11 +262,8 @@ void TScanEngine::ProcessarCodigo(const QString& codBar) {
         MostrarErro(QStringLiteral("FILIAL não configurada na ficha de produção."));
         return;
     }
-    if (!m_settings.SetorAtuProducaoSetor.isEmpty() &&
-        !AtualizarProducaoSetor(
-            Caixa(QStringLiteral("CODIGO_CX")).AsLargeInt(), Caixa(QStringLiteral("TALAO_CX")).AsLargeInt(),
-            campo(QStringLiteral("PROG_IT")), campo(QStringLiteral("FICHA_IT")),
-            campo(QStringLiteral("PROD_IT")), Caixa(QStringLiteral("DTATUALIZ_CX")).AsDateTime()))
+    iniciarGravacao();
+    if (!m_settings.SetorAtuProducaoSetor.isEmpty() && !m_writes->AtualizarProducaoSetor())
         return;
     exibirCaixa();
     if (m_settings.ExibirTotParFicha)
@@ -277,15 +271,31 @@ void TScanEngine::ProcessarCodigo(const QString& codBar) {
     if (GetSistema().CodEmpresa() == QLatin1String("PARVIK"))
         exibirHistoricoCliente();
     if (Caixa(QStringLiteral("DTATUALIZ_CX")).IsNull()) {
-        AtualizarCaixa();
-        concluirPedido();
+        m_writes->AtualizarCaixa();
+        contarCaixa();
+        m_writes->ConcluirPedido();
         const QString empresa = GetSistema().CodEmpresa();
         if (empresa == QLatin1String("QUILA") || empresa == QLatin1String("QUILA_SOLADO"))
-            LiberarItemPedido();
+            m_writes->LiberarItemPedido();
         if (m_settings.AtuEtiqCxUnitPend)
-            BaixarCaixasUnitarias();
+            m_writes->BaixarCaixasUnitarias();
     }
     despacharEstoque(barcode.Numero);
+}
+
+void TScanEngine::iniciarGravacao() {
+    TTransactionDesc desc;
+    desc.LockTimeout = kEsperaTravaSegundos;
+    m_gravacao.emplace(GetSistema().MainConnection(), desc);
+    sqlTravaItem->ParamByName(QStringLiteral("PEDIDO")).setAsString(Campo(QStringLiteral("PEDIDO_CX")));
+    sqlTravaItem->ParamByName(QStringLiteral("ITEM")).setAsString(Campo(QStringLiteral("ITEMPED_CX")));
+    Reopen(*sqlTravaItem);
+    // The box as the writes will find it: another station may have taken it
+    // since the verdict was decided, and the scan must then decide again.
+    const QVariant atualizadaEm = Caixa(QStringLiteral("DTATUALIZ_CX")).Value();
+    Reopen(*sqlCaixa);
+    if (sqlCaixa->Eof() || Caixa(QStringLiteral("DTATUALIZ_CX")).Value() != atualizadaEm)
+        throw EDatabaseError::UpdateConflict(QStringLiteral("A caixa foi atualizada por outra estação."));
 }
 
 // The barcode's length and number; the edit is emptied once the label is
@@ -318,8 +328,7 @@ bool TScanEngine::decodificar(const QString& codBar, TBarcode& barcode) {
 // floating-point value holds, and a rounded number would find another box.
 bool TScanEngine::localizarCaixa(qint64 numero) {
     sqlCaixa->ParamByName(QStringLiteral("COD")).setAsLargeInt(numero);
-    sqlCaixa->Close();
-    sqlCaixa->Open();
+    Reopen(*sqlCaixa);
     if (sqlCaixa->Eof()) {
         MostrarErro(QStringLiteral("Código não encontrado."));
         return false;
@@ -338,20 +347,20 @@ bool TScanEngine::validarCaixa() {
             return false;
         }
     }
-    if (campo(QStringLiteral("SIT_IT")) == QLatin1String("F") && !m_settings.AtuItemPedFaturado) {
+    if (Campo(QStringLiteral("SIT_IT")) == QLatin1String("F") && !m_settings.AtuItemPedFaturado) {
         MostrarErro(QStringLiteral("Item de Pedido Faturado."));
         return false;
     }
     m_scan.FilialEstPr = Caixa(QStringLiteral("FILIAL_EST_PR")).AsInteger();
     if (caixaJaAtualizada())
         return false;
-    if (campo(QStringLiteral("PEDIDO_CX")).trimmed().isEmpty()) {
+    if (Campo(QStringLiteral("PEDIDO_CX")).trimmed().isEmpty()) {
         MostrarErro(QStringLiteral("Código CANCELADO em ") +
                     FormatarDataCancelamento(Caixa(QStringLiteral("DATA_CANC_CX")).AsDateTime()) +
                     QLatin1Char('.'));
         return false;
     }
-    return ValidarSetorObrigatorio(campo(QStringLiteral("PROD_IT")));
+    return ValidarSetorObrigatorio(Campo(QStringLiteral("PROD_IT")));
 }
 
 // An updated box ends the scan, unless boxes are tracked in stock one by
@@ -365,9 +374,8 @@ bool TScanEngine::caixaJaAtualizada() {
                   tipoPedido() != m_settings.TipoPedEstProntaEntrega && atualizada;
     if (!encerra)
         return false;
-    sqlCaixasPendentesPedido->ParamByName(kPedido).setAsString(campo(QStringLiteral("PEDIDO_CX")));
-    sqlCaixasPendentesPedido->Close();
-    sqlCaixasPendentesPedido->Open();
+    sqlCaixasPendentesPedido->ParamByName(kPedido).setAsString(Campo(QStringLiteral("PEDIDO_CX")));
+    Reopen(*sqlCaixasPendentesPedido);
     if (sqlCaixasPendentesPedido->FieldByName(QStringLiteral("NumReg")).AsLargeInt() == 0)
         MostrarSucesso(QStringLiteral("Pedido Concluído!"));
     else
@@ -377,9 +385,8 @@ bool TScanEngine::caixaJaAtualizada() {
 
 QString TScanEngine::tipoPedido() {
     if (!m_tipoPedido) {
-        sqlTipoPedido->ParamByName(kPedido).setAsString(campo(QStringLiteral("PEDIDO_CX")));
-        sqlTipoPedido->Close();
-        sqlTipoPedido->Open();
+        sqlTipoPedido->ParamByName(kPedido).setAsString(Campo(QStringLiteral("PEDIDO_CX")));
+        Reopen(*sqlTipoPedido);
         m_tipoPedido = sqlTipoPedido->Eof() ? QString() : sqlTipoPedido->Fields(0).AsString();
     }
     return *m_tipoPedido;
@@ -414,19 +421,12 @@ bool TScanEngine::ValidarSetorObrigatorio(const QString& produto) {
     const QString semVirgulaInicial = lista.startsWith(QLatin1Char(',')) ? lista.mid(1) : lista;
     for (const QString& setor : semVirgulaInicial.split(QLatin1Char(',')))
         entreAspas << QuotedStr(setor.trimmed());
-    sqlSetorAnterior->SQL() = QStringList{
-        QStringLiteral("select count(*) QTDE_REG from PRODUCAO_SETOR P"),
-        QStringLiteral("left join SETOR S on S.COD_SE = P.SETOR_PS"),
-        QStringLiteral("where P.PROG_PS = :PROG and P.FICHA_PS = :FICHA and ((SUBFICHA_PS=:SUBFICHA) or "
-                       "(SUBFICHA_PS='0000'))"),
-        QStringLiteral("and P.SETOR_PS in (") + entreAspas.join(QLatin1Char(',')) + QLatin1Char(')'),
-    };
-    sqlSetorAnterior->ParamByName(QStringLiteral("PROG")).setAsString(campo(QStringLiteral("PROG_IT")));
-    sqlSetorAnterior->ParamByName(QStringLiteral("FICHA")).setAsString(campo(QStringLiteral("FICHA_IT")));
+    sqlSetorAnterior->SetSQL(kSetorAnterior + entreAspas.join(QLatin1Char(',')) + QLatin1Char(')'));
+    sqlSetorAnterior->ParamByName(QStringLiteral("PROG")).setAsString(Campo(QStringLiteral("PROG_IT")));
+    sqlSetorAnterior->ParamByName(QStringLiteral("FICHA")).setAsString(Campo(QStringLiteral("FICHA_IT")));
     sqlSetorAnterior->ParamByName(QStringLiteral("SUBFICHA"))
         .setAsString(FormatarSubficha(Caixa(QStringLiteral("TALAO_CX")).AsLargeInt()));
-    sqlSetorAnterior->Close();
-    sqlSetorAnterior->Open();
+    Reopen(*sqlSetorAnterior);
     if (sqlSetorAnterior->FieldByName(QStringLiteral("QTDE_REG")).AsLargeInt() > 0)
         return true;
     if (!grupo.isEmpty())
@@ -445,31 +445,39 @@ void TScanEngine::aceitar() {
     m_scan.QtPar = Caixa(QStringLiteral("QTPAR")).AsLargeInt();
 }
 
+// The updated box counts in the day totals.
+void TScanEngine::contarCaixa() {
+    m_totalVolumes += 1;
+    m_totalPares += m_scan.QtPar;
+    notificarTotais();
+    MostrarSucesso(QStringLiteral("Etiqueta Atualizada."));
+    setCodBar(QString());
+}
+
 void TScanEngine::exibirCaixa() {
     const QString separador = QStringLiteral(" - ");
     setDisplay(TDisplay::edPed,
-               campo(QStringLiteral("PEDIDO_CX")) + QLatin1Char('-') + campo(QStringLiteral("ITEMPED_CX")));
-    setDisplay(TDisplay::edVol, campo(QStringLiteral("VOLUME_CX")));
+               Campo(QStringLiteral("PEDIDO_CX")) + QLatin1Char('-') + Campo(QStringLiteral("ITEMPED_CX")));
+    setDisplay(TDisplay::edVol, Campo(QStringLiteral("VOLUME_CX")));
     setDisplay(TDisplay::edProd,
-               campo(QStringLiteral("PROD_IT")) + separador + campo(QStringLiteral("DESC_PR")));
+               Campo(QStringLiteral("PROD_IT")) + separador + Campo(QStringLiteral("DESC_PR")));
     setDisplay(TDisplay::edPadron,
-               campo(QStringLiteral("PADRON_IT")) + separador + campo(QStringLiteral("DESC_PP")));
+               Campo(QStringLiteral("PADRON_IT")) + separador + Campo(QStringLiteral("DESC_PP")));
     setDisplay(TDisplay::edCli, DisplayFormat::FormatFloat(QStringLiteral("000000"),
                                                            Caixa(QStringLiteral("CODCLI_PV")).AsFloat()) +
-                                    separador + campo(QStringLiteral("NOME_CL")));
+                                    separador + Campo(QStringLiteral("NOME_CL")));
     setDisplay(TDisplay::edPar, DisplayFormat::FormatFloat(QStringLiteral("###,##0"), double(m_scan.QtPar)));
-    setDisplay(TDisplay::edNumeracao, campo(QStringLiteral("NUMERACAO_CX")));
-    setDisplay(TDisplay::edGrade, campo(QStringLiteral("QTPARES_CX")));
-    setDisplay(TDisplay::edProg, campo(QStringLiteral("PROG_IT")));
-    setDisplay(TDisplay::edFicha, campo(QStringLiteral("FICHA_IT")));
+    setDisplay(TDisplay::edNumeracao, Campo(QStringLiteral("NUMERACAO_CX")));
+    setDisplay(TDisplay::edGrade, Campo(QStringLiteral("QTPARES_CX")));
+    setDisplay(TDisplay::edProg, Campo(QStringLiteral("PROG_IT")));
+    setDisplay(TDisplay::edFicha, Campo(QStringLiteral("FICHA_IT")));
 }
 
 // The ticket's pairs read, counting this box, over all its live pairs.
 void TScanEngine::exibirParesFicha() {
-    sqlParesFicha->ParamByName(QStringLiteral("PROG")).setAsString(campo(QStringLiteral("PROG_IT")));
-    sqlParesFicha->ParamByName(QStringLiteral("FICHA")).setAsString(campo(QStringLiteral("FICHA_IT")));
-    sqlParesFicha->Close();
-    sqlParesFicha->Open();
+    sqlParesFicha->ParamByName(QStringLiteral("PROG")).setAsString(Campo(QStringLiteral("PROG_IT")));
+    sqlParesFicha->ParamByName(QStringLiteral("FICHA")).setAsString(Campo(QStringLiteral("FICHA_IT")));
+    Reopen(*sqlParesFicha);
     qint64 pendentes = 0;
     qint64 lidos = 0;
     for (; !sqlParesFicha->Eof(); sqlParesFicha->Next()) {
@@ -487,8 +495,7 @@ void TScanEngine::exibirParesFicha() {
 void TScanEngine::exibirHistoricoCliente() {
     sqlHistCliente->ParamByName(QStringLiteral("codigo"))
         .setAsInteger(Caixa(QStringLiteral("CODCLI_PV")).AsInteger());
-    sqlHistCliente->Close();
-    sqlHistCliente->Open();
+    Reopen(*sqlHistCliente);
     const QString historico = sqlHistCliente->Eof() ? QString() : sqlHistCliente->Fields(0).AsString();
     if (!historico.isEmpty())
         Dialogs::MessageBox(historico, QCoreApplication::applicationName(), TMsgIcon::None, mbOK);
@@ -500,12 +507,11 @@ void TScanEngine::exibirHistoricoCliente() {
 void TScanEngine::despacharEstoque(qint64 codigoCaixa) {
     auto movimentar = [&] {
         if (m_stockPaths)
-            m_stockPaths->MovimentarEstoqueCaixa(*this, codigoCaixa);
+            m_stockPaths->MovimentarEstoqueCaixa(*this, *m_writes, codigoCaixa);
     };
     auto entrarProducao = [&] {
         if (m_stockPaths)
-            m_stockPaths->EntrarEstoqueProducao(*this, codigoCaixa, campo(QStringLiteral("PEDIDO_CX")),
-                                                campo(QStringLiteral("ITEMPED_CX")));
+            m_stockPaths->EntrarEstoqueProducao(*this, codigoCaixa, Campo(QStringLiteral("PEDIDO_CX")));
     };
     const bool atualizarEstoque = m_settings.AtualizarEstoque;
     const bool saidaReservado = m_settings.GerarSaidaEstItemReservado;
@@ -513,7 +519,7 @@ void TScanEngine::despacharEstoque(qint64 codigoCaixa) {
         entrarProducao();
         return;
     }
-    const QString situacao = campo(QStringLiteral("SIT_IT"));
+    const QString situacao = Campo(QStringLiteral("SIT_IT"));
     const QString& prontaEntrega = m_settings.TipoPedEstProntaEntrega;
     if (situacao == QLatin1String("F"))
         MostrarErro(QStringLiteral("Pedido Faturado não será baixado no estoque!"));
@@ -533,8 +539,8 @@ const TField& TScanEngine::Caixa(const QString& fieldName) {
     return sqlCaixa->FieldByName(fieldName);
 }
 
-QString TScanEngine::campo(const QString& name) {
-    return SemNulo(Caixa(name).AsString());
+QString IScanContext::Campo(const QString& fieldName) {
+    return SemNulo(Caixa(fieldName).AsString());
 }
 
 QString TScanEngine::UsuarioEstacao() const {

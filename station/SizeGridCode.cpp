@@ -3,8 +3,9 @@
 #include "core/Dialogs.h"
 #include "core/Sistema.h"
 #include "core/TextRoutines.h"
-#include "db/DataSetProvider.h"
+#include "db/Exception.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 
 #include <QSet>
 
@@ -61,16 +62,12 @@ std::optional<QString> TSizeRangeTable::Sizes(const QString& rangeCode) {
 TSizeGridCode::TSizeGridCode(TSizeRangeTable& ranges, QObject* parent, TSQLConnection* connection)
     : QObject(parent)
     , m_ranges(ranges)
-    , m_sqlGrade(new TSQLQuery(this, connection))
-    , m_dspGrade(new TDataSetProvider(this))
-    , m_cdsGrade(new TClientDataSet(this))
+    , m_sqlGrade(NewQuery(*this, "sqlGrade", kGridCodes))
+    , m_dspGrade(NewProvider(*this, "dspGrade", *m_sqlGrade))
+    , m_cdsGrade(NewClientDataSet(*this, "cdsGrade", *m_dspGrade))
     , m_cdsGradeCaixa(new TClientDataSet(this)) {
-    m_sqlGrade->setObjectName(QStringLiteral("sqlGrade"));
-    m_sqlGrade->SetSQL(kGridCodes);
-    m_dspGrade->setObjectName(QStringLiteral("dspGrade"));
-    m_dspGrade->SetDataSet(m_sqlGrade);
-    m_cdsGrade->setObjectName(QStringLiteral("cdsGrade"));
-    m_cdsGrade->SetProviderName(m_dspGrade->objectName());
+    if (connection)
+        m_sqlGrade->SetSQLConnection(connection);
     // The search for an equal grid walks the descriptions in order; the
     // index keeps a code appended here in its place too.
     m_cdsGrade->SetIndexFieldNames(kDescTa);
@@ -83,8 +80,7 @@ TSizeGridCode::TSizeGridCode(TSizeRangeTable& ranges, QObject* parent, TSQLConne
 }
 
 void TSizeGridCode::OpenGridCodes() {
-    m_cdsGrade->Close();
-    m_cdsGrade->Open();
+    Reopen(*m_cdsGrade);
 }
 
 QString TSizeGridCode::ObterCodigoGrade(const QString& rangeCode, const QString& numeracaoCx,

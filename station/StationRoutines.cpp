@@ -2,6 +2,7 @@
 
 #include "db/DisplayFormat.h"
 #include "db/SQLQuery.h"
+#include "db/Statements.h"
 
 #include <QRegularExpression>
 
@@ -20,16 +21,8 @@ QString FormatarDataCancelamento(const QDateTime& dataCanc) {
                                          dataCanc.isValid() ? dataCanc : DataZero());
 }
 
-TSQLQuery* CriarConsulta(QObject& owner, const char* name, const QStringList& lines) {
-    auto* query = new TSQLQuery(&owner);
-    query->setObjectName(QLatin1String(name));
-    query->SQL() = lines;
-    return query;
-}
-
 QStringList LerCodigos(TSQLQuery& query) {
-    query.Close();
-    query.Open();
+    Reopen(query);
     QStringList codigos;
     for (; !query.Eof(); query.Next())
         codigos << query.Fields(0).AsString();

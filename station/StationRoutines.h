@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QStringList>
 
-class QObject;
 class TSQLQuery;
 
 // Small routines the station's units share.
@@ -19,10 +18,6 @@ const QDateTime& DataZero();
 // A cancellation time as the station shows it, "dd/mm hh:mm"; a box
 // without one shows the zero date, 30/12 00:00.
 QString FormatarDataCancelamento(const QDateTime& dataCanc);
-
-// A query of a station module, named as the module refers to it, with its
-// statement's lines.
-TSQLQuery* CriarConsulta(QObject& owner, const char* name, const QStringList& lines = {});
 
 // Opens the query afresh and answers the first column of every row: the
 // sector codes of the station's look-ups.

@@ -30,6 +30,8 @@ void readStationIni(TStationSettings& s) {
     s.Esteira = ini.ReadString(esteira, QStringLiteral("CODESTEIRA"), QString());
     s.FilialEstoqueProducao = ini.ReadInteger(esteira, QStringLiteral("FILIAL_ESTOQUE_PRODUCAO"), 0);
     s.FilialEstoque = ini.ReadInteger(esteira, kFilialEstoque, 0);
+    s.AmpliarTela =
+        ini.ReadString(QStringLiteral("TELA"), QStringLiteral("AMPLIAR"), QString()) == QLatin1String("S");
 }
 
 void readProductionStockBranch(TStationSettings& s) {

@@ -15,6 +15,9 @@ struct TStationSettings {
     // FILIAL_ESTOQUE when that is 1 or more; 0 when neither sets it.
     int FilialEstoqueProducao = 0;
     int FilialEstoque = 0; // [ESTEIRA] FILIAL_ESTOQUE
+    // [TELA] AMPLIAR: "S" draws the station window as large as the main
+    // window allows, with a mark beside each verdict.
+    bool AmpliarTela = false;
 
     // PARAM, group ATU_CAIXA_COLETIVA unless said otherwise.
     int ParamFilialEstoque = 0; // FILIAL_ESTOQUE

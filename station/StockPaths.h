@@ -4,6 +4,7 @@
 #include <QString>
 
 class TField;
+class TScanWrites;
 struct TStationSettings;
 
 // What one scan has established by the time it hands an accepted box on,
@@ -16,8 +17,9 @@ struct TScanState {
     int FilialEstPr = 0;      // stock branch of the box's production ticket
 };
 
-// The scan that accepted a box, as the stock paths see it. The engine
-// implements it; everything it answers holds for the current scan only.
+// The scan that accepted a box, as its writes and the stock paths see it.
+// The engine implements it; everything it answers holds for the current
+// scan only.
 class IScanContext {
 public:
     virtual ~IScanContext() = default;
@@ -28,6 +30,8 @@ public:
     // NUMERACAO_CX, QTPARES_CX, DATA_ENTRADA_PC ...). EDatabaseError for a
     // name the look-up does not have.
     virtual const TField& Caixa(const QString& fieldName) = 0;
+    // The column's text, never null.
+    QString Campo(const QString& fieldName);
     virtual const TStationSettings& Settings() const = 0;
     virtual const TScanState& Scan() const = 0;
     // The user every write records: the logged-in user, else "SORVANE".
@@ -36,12 +40,6 @@ public:
     // The verdict panel, with the tones of ALERTA_SONORO.
     virtual void MostrarErro(const QString& text) = 0;
     virtual void MostrarSucesso(const QString& text) = 0;
-    // Changes the situation of the box's order item ("E" entry: "E" with
-    // DTESTOQUE_IT; anything else: "L" with DTLIBERA_IT) and logs the change
-    // with the situation it had before.
-    virtual void AlterarSituacaoItem(const QString& tipo, const QString& situacaoAnterior) = 0;
-    // Whether the order item still has collective boxes not yet updated.
-    virtual bool ItemPossuiCaixasPendentes(const QString& pedido, const QString& item) = 0;
 };
 
 // The two ways an accepted box reaches the stock. The scan engine chooses
@@ -53,9 +51,9 @@ public:
 class IStockPaths {
 public:
     virtual ~IStockPaths() = default;
-    // The box as one movement of the finished-goods stock.
-    virtual void MovimentarEstoqueCaixa(IScanContext& scan, qint64 codigoCaixa) = 0;
+    // The box as one movement of the finished-goods stock; the order item's
+    // situation then changes through the scan's writes.
+    virtual void MovimentarEstoqueCaixa(IScanContext& scan, TScanWrites& writes, qint64 codigoCaixa) = 0;
     // The box, and the released items of its order, into the production stock.
-    virtual void EntrarEstoqueProducao(IScanContext& scan, qint64 codigoCaixa, const QString& pedido,
-                                       const QString& itemPed) = 0;
+    virtual void EntrarEstoqueProducao(IScanContext& scan, qint64 codigoCaixa, const QString& pedido) = 0;
 };

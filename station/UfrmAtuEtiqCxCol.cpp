@@ -5,13 +5,19 @@
 #include "components/uKxEdit.h"
 #include "db/DisplayFormat.h"
 #include "framework/DmGlobal.h"
-#include "station/EstoqueCaixa.h"
 #include "station/ScanEngine.h"
+#include "station/StationEngine.h"
+#include "station/StationWidgets.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,6 +34,7 @@ const QColor kAmarelo(255, 255, 0);
 const QColor kAzul(0, 0, 255);
 const QColor kMarinho(0, 0, 128);
 const QColor kVermelho(255, 0, 0);
+const QColor kFundoAviso(255, 228, 181); // light orange: a box's text, not a verdict
 
 QFont negrito(const QFont& base, int pixelSize) {
     QFont font(base);
@@ -36,8 +43,12 @@ QFont negrito(const QFont& base, int pixelSize) {
     return font;
 }
 
+// A family of its own: where the machine lacks it, fontconfig's stand-in
+// for it (Liberation Serif for "Times New Roman", a monospaced font for
+// "Courier New"), not the window's family, which Qt would try first.
 QFont negrito(const QString& family, int pixelSize) {
     QFont font(family);
+    font.setFamilies({family});
     font.setPixelSize(pixelSize);
     font.setBold(true);
     return font;
@@ -106,10 +117,26 @@ TfrmAtuEtiqCxCol::TfrmAtuEtiqCxCol(QWidget* owner) : TfMdiChild(owner), dmGlobal
     layout->addWidget(criarTotais());
     layout->addWidget(criarMensagem());
     edCodBar->setFocus();
+    m_escala = std::make_unique<TWidgetScaler>(*this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { manterFoco(now); });
+    TBoxTypeAhead::THandlers leitor;
+    leitor.read = [this](const QString& codigo) {
+        m_fila << codigo;
+        // A box outside a scan (the caption menu's) has no scan to wait for.
+        QMetaObject::invokeMethod(
+            this, [this] { executar(nullptr); }, Qt::QueuedConnection);
+    };
+    leitor.closed = [this](const QString& caption, const QString& text) {
+        lbAviso->setText(caption + QStringLiteral(": ") +
+                         QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        lbAviso->show();
+    };
+    leitor.unfinished = [this](const QString& typed) { edCodBar->insert(typed); };
+    new TBoxTypeAhead(std::move(leitor), this);
 
     // The station's start-up; the labels, the totals and a failure come
     // back through the observer.
-    m_engine = new TScanEngine(this, std::make_unique<TEstoqueCaixa>(), this);
+    m_engine = MakeStationEngine(this, this).release();
     m_engine->setObjectName(QStringLiteral("ScanEngine"));
     m_engine->Create();
 }
@@ -194,6 +221,16 @@ QWidget* TfrmAtuEtiqCxCol::criarCaixa() {
     campo(TDisplay::edGrade)->setFont(fixa);
     grade->setColumnStretch(5, 1);
     grade->setRowStretch(8, 1);
+    lbAviso = rotulo(pnCaixa, QStringLiteral("lbAviso"), QString());
+    lbAviso->setFont(negrito(font(), 14));
+    lbAviso->setWordWrap(true);
+    lbAviso->setAutoFillBackground(true);
+    lbAviso->setToolTip(QStringLiteral("Clique para ocultar."));
+    QPalette aviso = lbAviso->palette();
+    aviso.setColor(QPalette::Window, kFundoAviso);
+    lbAviso->setPalette(aviso);
+    lbAviso->hide();
+    grade->addWidget(lbAviso, 9, 0, 1, 6);
     return pnCaixa;
 }
 
@@ -218,7 +255,7 @@ QWidget* TfrmAtuEtiqCxCol::criarTotais() {
     btAtualizar->setText(QStringLiteral("Atualizar"));
     btAtualizar->SetImageList(dmGlobal->imPadrao);
     btAtualizar->SetAction(QStringLiteral("ATUALIZAR"));
-    btAtualizar->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    btAtualizar->setFocusPolicy(Qt::NoFocus); // the focus stays in edCodBar
     btAtualizar->setAutoDefault(false);
     btAtualizar->setMinimumSize(130, 40);
     connect(btAtualizar, &QPushButton::clicked, this, &TfrmAtuEtiqCxCol::btAtualizarClick);
@@ -231,18 +268,25 @@ QWidget* TfrmAtuEtiqCxCol::criarMensagem() {
     QFrame* pnMens = painel(this, "pnMens", kAlturaMensagem);
     auto* mensagem = new QHBoxLayout(pnMens);
     mensagem->setContentsMargins(2, 0, 2, 0);
-    lbMens = new QLabel(pnMens);
+    lbMarca = new QLabel(pnMens);
+    lbMarca->setObjectName(QStringLiteral("lbMarca"));
+    lbMarca->setFont(negrito(QStringLiteral("DejaVu Sans"), 40));
+    lbMarca->hide();
+    mensagem->addWidget(lbMarca);
+    lbMens = new TVerdictLabel(pnMens);
     lbMens->setObjectName(QStringLiteral("lbMens"));
     lbMens->setFont(negrito(QStringLiteral("Times New Roman"), 40));
-    lbMens->setAlignment(Qt::AlignCenter);
     lbMens->hide();
     mensagem->addWidget(lbMens);
     return pnMens;
 }
 
 // The engine, a child, goes with the window and takes what it made on first
-// use (the production stock module, the change log) with it.
-TfrmAtuEtiqCxCol::~TfrmAtuEtiqCxCol() = default;
+// use (the production stock module, the change log) with it. The focus
+// moves while the controls go: nothing is to be kept then.
+TfrmAtuEtiqCxCol::~TfrmAtuEtiqCxCol() {
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TfrmAtuEtiqCxCol::setVisible(bool visible) {
     if (visible && m_fechada)
@@ -251,18 +295,92 @@ void TfrmAtuEtiqCxCol::setVisible(bool visible) {
 }
 
 void TfrmAtuEtiqCxCol::FormKeyPress(QChar& key) {
-    if (key != QLatin1Char('\r'))
+    if (!EndsBarcode(key))
         return;
     key = QChar();
     ProcessarCodigo();
 }
 
+void TfrmAtuEtiqCxCol::FormShow() {
+    TfMdiChild::FormShow();
+    // Ctrl+W and Ctrl+F4 would close the station for good: only a click on
+    // the caption's close button does (the main window's Ferramentas menu
+    // opens it again).
+    if (QMdiSubWindow* janela = SubWindow(); janela && janela->systemMenu()) {
+        const QList<QAction*> acoes = janela->systemMenu()->actions();
+        for (QAction* acao : acoes)
+            acao->setShortcuts({});
+    }
+    ajustarAoQuadro();
+}
+
+bool TfrmAtuEtiqCxCol::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && SubWindow() && SubWindow()->mdiArea() &&
+        watched == SubWindow()->mdiArea()->viewport())
+        ajustarAoQuadro();
+    else if (event->type() == QEvent::MouseButtonPress && watched == lbAviso)
+        lbAviso->hide();
+    return TfMdiChild::eventFilter(watched, event);
+}
+
+void TfrmAtuEtiqCxCol::ajustarAoQuadro() {
+    QMdiSubWindow* janela = SubWindow();
+    if (!janela || !janela->mdiArea() || m_fechada)
+        return;
+    const QSize area = janela->mdiArea()->viewport()->size();
+    if (m_engine->Settings().AmpliarTela) {
+        const QSize moldura = janela->size() - size(); // caption and border
+        const double fator = std::max(1.0, std::min(double(area.width() - moldura.width()) / kLargura,
+                                                    double(area.height() - moldura.height()) / kAltura));
+        if (!qFuzzyCompare(fator, m_fator)) {
+            m_fator = fator;
+            m_escala->Apply(fator);
+            janela->setFixedSize(QSize(qRound(kLargura * fator), qRound(kAltura * fator)) + moldura);
+        }
+    }
+    janela->move(std::max(0, (area.width() - janela->width()) / 2),
+                 std::max(0, (area.height() - janela->height()) / 2));
+}
+
+// Whatever was clicked or chosen in the main window, the next label's
+// digits must reach the barcode edit.
+void TfrmAtuEtiqCxCol::manterFoco(QWidget* now) {
+    if (!now || now == edCodBar || m_fechada || !isVisible() || now->window() != window())
+        return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    // Other sub-windows (a minimized bar, another screen) keep theirs; this
+    // one hands the focus on to the screen's focus widget by itself.
+    for (const QWidget* w = now; w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w) && (w == now || !isAncestorOf(now)))
+            return;
+    edCodBar->setFocus();
+}
+
 void TfrmAtuEtiqCxCol::ProcessarCodigo() {
-    m_engine->ProcessarCodigo(edCodBar->text());
+    executar([this] { m_engine->ProcessarCodigo(edCodBar->text()); });
 }
 
 void TfrmAtuEtiqCxCol::btAtualizarClick() {
-    TApplication::Guard([this] { m_engine->AtualizarTotais(); });
+    executar([this] { m_engine->AtualizarTotais(); });
+}
+
+void TfrmAtuEtiqCxCol::executar(const std::function<void()>& acao) {
+    if (m_ocupada || m_fechada)
+        return; // the one under way reads the queue when it ends
+    m_ocupada = true;
+    const auto livre = qScopeGuard([this] {
+        m_ocupada = false;
+        m_daFila = false;
+    });
+    if (acao)
+        TApplication::Guard(acao);
+    while (!m_fila.isEmpty()) {
+        const QString codigo = m_fila.takeFirst();
+        m_daFila = true;
+        TApplication::Guard([&] { m_engine->ProcessarCodigo(codigo); });
+        m_daFila = false;
+    }
 }
 
 void TfrmAtuEtiqCxCol::VerdictShown(const TVerdict& verdict) {
@@ -270,9 +388,13 @@ void TfrmAtuEtiqCxCol::VerdictShown(const TVerdict& verdict) {
     corTexto(*lbMens, verdict.color);
     lbMens->setToolTip(verdict.hint);
     lbMens->setVisible(verdict.visible);
+    // For who cannot tell the red from the green.
+    lbMarca->setText(verdict.kind == TVerdict::Sucesso ? QStringLiteral("✓") : QStringLiteral("✗"));
+    corTexto(*lbMarca, verdict.color);
+    lbMarca->setVisible(verdict.visible && m_engine->Settings().AmpliarTela);
     // The tones that follow block the window: the operator sees the
     // verdict while they sound.
-    lbMens->repaint();
+    lbMens->parentWidget()->repaint();
 }
 
 void TfrmAtuEtiqCxCol::DisplayChanged(TDisplay::Field field, const QString& text) {
@@ -285,7 +407,8 @@ void TfrmAtuEtiqCxCol::TotalsChanged(qint64 volumes, qint64 pares) {
 }
 
 void TfrmAtuEtiqCxCol::BarcodeChanged(const QString& text) {
-    edCodBar->setText(text);
+    if (!m_daFila) // a queued barcode never was in the edit
+        edCodBar->setText(text);
 }
 
 void TfrmAtuEtiqCxCol::LabelsChanged(const TStationLabels& labels) {

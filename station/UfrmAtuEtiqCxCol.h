@@ -3,7 +3,10 @@
 #include "framework/UFMdiChild.h"
 #include "station/ScanObserver.h"
 
+#include <QStringList>
 #include <array>
+#include <functional>
+#include <memory>
 
 class QDoubleSpinBox;
 class QLabel;
@@ -12,6 +15,7 @@ class TDmGlobal;
 class TKxButton;
 class TKxEdit;
 class TScanEngine;
+class TWidgetScaler;
 
 // The collective-box station: one barcode edit, the box it read, the verdict
 // in large red or green letters and the day's totals. It is a window over
@@ -21,6 +25,11 @@ class TScanEngine;
 // Creation starts the station (settings, statements, sector list, totals,
 // labels). When the settings cannot be read the engine says so and the
 // window closes before it is ever shown.
+//
+// Nothing a hand-held reader types is lost: the focus always comes back to
+// edCodBar, and a barcode typed into a message box is scanned as soon as
+// the box's own scan is over (TBoxTypeAhead). The window sits centred in
+// the main window; with [TELA] AMPLIAR it fills it.
 class TfrmAtuEtiqCxCol : public TfMdiChild, private IScanObserver {
     Q_OBJECT
 public:
@@ -38,13 +47,21 @@ public:
     QDoubleSpinBox* ceTotVol = nullptr;
     QDoubleSpinBox* ceTotPar = nullptr;
     TKxButton* btAtualizar = nullptr;
-    QLabel* lbMens = nullptr;
+    QLabel* lbMens = nullptr;  // a TVerdictLabel: the whole verdict is always painted
+    QLabel* lbMarca = nullptr; // with AMPLIAR, ✗ or ✓ beside the verdict
+    // The text of a box a reader closed, until the operator clicks it away.
+    QLabel* lbAviso = nullptr;
     TDmGlobal* dmGlobal = nullptr;
 
 protected:
-    // Enter, wherever the focus is, scans the edit's text and goes no
-    // further: it never moves the focus here.
+    // Enter (or the line feed some readers send), wherever the focus is,
+    // scans the edit's text and goes no further: it never moves the focus
+    // here.
     void FormKeyPress(QChar& key) override;
+    void FormShow() override;
+    // The screen sees the application's events (key preview): the main
+    // window's MDI area growing and a click on lbAviso are among them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The read-only field of a box, by the engine's name for it.
@@ -57,6 +74,14 @@ private:
 
     void ProcessarCodigo();
     void btAtualizarClick();
+    // Runs a scan or a count, then the barcodes typed into message boxes
+    // meanwhile, in the order they came; what one raises is shown and the
+    // next goes on.
+    void executar(const std::function<void()>& acao);
+    // Centres the window in the MDI area, after sizing it to fill the area
+    // when the station is set to.
+    void ajustarAoQuadro();
+    void manterFoco(QWidget* now);
 
     // IScanObserver
     void VerdictShown(const TVerdict& verdict) override;
@@ -69,4 +94,9 @@ private:
     std::array<QLineEdit*, TDisplay::FieldCount> m_campos{};
     TScanEngine* m_engine = nullptr;
     bool m_fechada = false; // the settings failed: the window is on its way out
+    std::unique_ptr<TWidgetScaler> m_escala;
+    double m_fator = 1;
+    QStringList m_fila;     // barcodes typed into message boxes, not scanned yet
+    bool m_ocupada = false; // a scan or a count is under way
+    bool m_daFila = false;  // the scan under way is of a barcode from m_fila
 };

@@ -1,3 +1,5 @@
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
 #include "app/frmPrinc.h"
 #include "components/StandardImages.h"
 #include "components/uKxButton.h"
@@ -11,6 +13,7 @@
 #include "framework/UFMdiChild.h"
 #include "tests/fixtures/SistemaHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -86,6 +89,32 @@ TEST(MainWindow, WithoutSettingsTheErrorIsShownAndTheWindowOpensAnyway) {
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_TRUE(frmPrinc.isVisible());
     EXPECT_FALSE(frmPrinc.dmIcones);
+}
+
+// The program's start-up: the system started under the main window, which
+// opens maximized with the station window in it and comes to the front when
+// a second copy asks.
+TEST(MainWindow, StartUpOpensTheWindowsAndAnswersASecondCopy) {
+    SistemaOnDatabase db;
+    TScriptedDialogs dialogs(TScriptedDialogs::Mode::Lenient); // the station's warnings on a bare database
+    TSingleInstance instance(
+        QStringLiteral("Só Chama uma vez início %1").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(instance.Acquire());
+    const std::unique_ptr<TfrmPrinc> frmPrinc = Startup::OpenWindows(instance);
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Atualização de Código de Barras"));
+    EXPECT_TRUE(frmPrinc->isMaximized());
+    EXPECT_EQ(GetSistema().MainForm(), frmPrinc.get());
+    EXPECT_EQ(GetSistema().DataModules().size(), 7);
+    EXPECT_TRUE(frmPrinc->sqlConfig->Active());
+    ASSERT_EQ(frmPrinc->mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(frmPrinc->mdiArea->subWindowList()[0]->widget()->objectName(),
+              QStringLiteral("frmAtuEtiqCxCol"));
+
+    frmPrinc->showMinimized();
+    emit instance.raiseRequested();
+    EXPECT_FALSE(frmPrinc->isMinimized());
+    EXPECT_TRUE(frmPrinc->isVisible());
+    TfMdiChild::SetMdiArea(nullptr);
 }
 
 namespace {

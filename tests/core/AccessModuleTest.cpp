@@ -37,9 +37,7 @@ TEST(AccessModule, DevartKindExpandsOnlyTheAccessPathAndOpensNothing) {
         QStringLiteral("[Banco]\nBanco=DevartFireBird\nVersaoFirebird=3\n"
                        "[Paths]\nDB=/d/erp.fdb\nACESSO=MONO:ACESSO.FDB\nUSER=MONO:ACESSO.FDB\n"));
     TSistema& s = GetSistema();
-    s.CreateConnections();
-    s.ConfigureConnections();
-    s.CreateDataModules();
+    s.Iniciar();
     const TdmIbAcesso* dm = s.DmIbAcesso();
     ASSERT_NE(dm, nullptr);
     EXPECT_EQ(dm->connLogin->ParamValue(QStringLiteral("Database")),
@@ -60,9 +58,7 @@ TEST(AccessModule, InterBaseKindUsesDialectOneAndOpensTheAccessDatabase) {
             .arg(access.path()));
     TScriptedDialogs dialogs(TScriptedDialogs::Mode::Lenient); // the outdated-library warning
     TSistema& s = GetSistema();
-    s.CreateConnections();
-    s.ConfigureConnections();
-    s.CreateDataModules();
+    s.Iniciar();
     const TdmIbAcesso* dm = s.DmIbAcesso();
     EXPECT_EQ(dm->connLogin->ConnectionName(), QStringLiteral("ACESSO"));
     EXPECT_EQ(dm->connLogin->VendorLib(), QStringLiteral("gds32.dll"));
@@ -95,9 +91,7 @@ TEST(AccessModule, FireBirdKindSetsUpBothLikeTheMainConnections) {
     SistemaHome home(QStringLiteral("[Banco]\nBanco=FireBird\n[Paths]\nACESSO=MONO:A.FDB\nUSER=/d/u.fdb\n"));
     TScriptedDialogs dialogs(TScriptedDialogs::Mode::Lenient);
     TSistema& s = GetSistema();
-    s.CreateConnections();
-    s.ConfigureConnections();
-    s.CreateDataModules();
+    s.Iniciar();
     const TdmIbAcesso* dm = s.DmIbAcesso();
     for (const TSQLConnection* c : {dm->connLogin, dm->connUser}) {
         EXPECT_EQ(c->ConnectionName(), s.MainConnection().ConnectionName());

@@ -1,24 +1,13 @@
 #include "core/Dialogs.h"
 #include "core/Exceptions.h"
 #include "core/Sistema.h"
-#include "db/SQLQuery.h"
 #include "tests/fixtures/SistemaHome.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SistemaServices : public ::testing::Test {
-protected:
-    void exec(const QString& sql) {
-        TSQLQuery q(nullptr, &db.erp.connection());
-        q.SetSQL(sql);
-        q.ExecSQL();
-    }
-
-    SistemaOnDatabase db;
-    TSistema& s = GetSistema();
-};
+class SistemaServices : public SistemaOnDatabaseTest {};
 
 } // namespace
 

@@ -9,17 +9,7 @@
 
 namespace {
 
-class DataSetServices : public ::testing::Test {
-protected:
-    void exec(const QString& sql) {
-        TSQLQuery q(nullptr, &db.erp.connection());
-        q.SetSQL(sql);
-        q.ExecSQL();
-    }
-
-    SistemaOnDatabase db;
-    TSistema& s = GetSistema();
-};
+class DataSetServices : public SistemaOnDatabaseTest {};
 
 } // namespace
 

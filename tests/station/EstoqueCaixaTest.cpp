@@ -22,10 +22,6 @@ const QString kAtualizada = QStringLiteral("Etiqueta Atualizada.");
 const QString kSemProgramacao =
     QStringLiteral("Esse pedido não possui Programação e não será atualizado no Estoque de Produto Acabado.");
 
-TScanEngine& StartWithStock(Station& station) {
-    return station.Start(std::make_unique<TEstoqueCaixa>());
-}
-
 QVector<QVariantMap> Rows(Station& station, const QString& sql) {
     TSQLQuery q(nullptr, &station.erp.connection());
     q.SetSQL(sql);
@@ -179,7 +175,7 @@ TEST(BoxStockEntry, WritesEveryColumnOfTheMovementAndTracksTheBoxWhenAsked) {
         Station station;
         station.SetParam(kProdEstoque, QStringLiteral("PROD_ESTOQUE_MOV_CXCOLET"),
                          rastreada ? QStringLiteral("S") : QStringLiteral("N"));
-        StartWithStock(station);
+        station.StartWithStock();
         const QDateTime before = ServerNow(station);
         station.Scan(Label10(4120401));
         const QDateTime after = ServerNow(station);
@@ -265,7 +261,7 @@ TEST(BoxStockEntry, TakesTheOrdersBranchOrTheStationsStockBranch) {
         Station station({}, c.ini);
         station.SetParam(kAtu, QStringLiteral("ATU_ESTOQUE_FILIAL_PED_VENDA"), c.filialPedVenda);
         station.SetParam(kAtu, QStringLiteral("FILIAL_ESTOQUE"), c.paramFilial);
-        StartWithStock(station);
+        station.StartWithStock();
         station.Scan(Label12(c.box));
         const QVector<QVariantMap> movements = NewMovements(station, c.box);
         ASSERT_EQ(movements.size(), 1);
@@ -277,7 +273,7 @@ TEST(BoxStockEntry, TakesTheOrdersBranchOrTheStationsStockBranch) {
 // grid 07 whose extra sizes are all zero.
 TEST(BoxStockEntry, AnItemWithoutBrandMovesAsBrand00) {
     Station station;
-    StartWithStock(station);
+    station.StartWithStock();
     station.Scan(Label12(4120501));
     const QVector<QVariantMap> movements = NewMovements(station, 4120501);
     ASSERT_EQ(movements.size(), 1);
@@ -295,7 +291,7 @@ TEST(BoxStockEntry, ABoxAlreadyInStockDoesNotMoveAgain) {
         WithoutSectorRules(station);
         station.SetParam(kProdEstoque, QStringLiteral("PROD_ESTOQUE_MOV_CXCOLET"),
                          rastreada ? QStringLiteral("S") : QStringLiteral("N"));
-        StartWithStock(station);
+        station.StartWithStock();
         station.Scan(Label10(4120401));
         ASSERT_EQ(NewMovements(station, 4120401).size(), 1);
         const QDateTime entrada = NewMovements(station, 4120401)[0][QStringLiteral("DATA_MV")].toDateTime();
@@ -340,7 +336,7 @@ TEST(BoxStockExit, MovesTheBoxOutOfTheReservedStock) {
         Station station;
         station.Exec(QStringLiteral("insert into PROD_ESTOQUE (CODIGO_ES, FILIAL_ES) values (1001, 5)"));
         station.SetParam(kProdEstoque, QStringLiteral("PROD_ESTOQUE_MOV"), c.prodEstoqueMov);
-        StartWithStock(station);
+        station.StartWithStock();
         const QDateTime before = ServerNow(station);
         station.Scan(QStringLiteral("7000041206013"));
         const QDateTime after = ServerNow(station);
@@ -427,7 +423,7 @@ TEST(BoxStockChecks, AnItemWithoutProgrammingMovesOnlyAsTheExitOfAReservation) {
         station.Exec(QStringLiteral("update ITENSPV set PROG_IT = null, SIT_IT = '%1', CODESTOQUE_IT = %2 "
                                     "where PEDIDO_IT = '041204' and ITEM_IT = '001'")
                          .arg(c.situacao, c.codEstoque));
-        StartWithStock(station);
+        station.StartWithStock();
         station.Scan(Label10(4120401));
         EXPECT_EQ(station.Verdicts(), c.verdicts);
         EXPECT_TRUE(station.BoxTexts().isEmpty());
@@ -445,7 +441,7 @@ TEST(BoxStockChecks, AnItemWithoutProgrammingMovesOnlyAsTheExitOfAReservation) {
 // does not hold.
 TEST(BoxStockChecks, AMissingSizeRangeWarnsTwiceAndMovesNothing) {
     Station station;
-    StartWithStock(station);
+    station.StartWithStock();
     const QVariant gridCodes =
         station.Value(QStringLiteral("select count(*) from TABELA where NUM_TA = '28'"));
     station.Scan(Label12(4120502));
@@ -471,7 +467,7 @@ TEST(BoxStockChecks, ABoxWithAPairCountThatIsNoNumberMovesNothing) {
     Station station;
     station.Exec(
         QStringLiteral("update CODCXCOLET set QTPARES_CX = '01 O2 03 03 02 01' where CODIGO_CX = 4120401"));
-    StartWithStock(station);
+    station.StartWithStock();
     EXPECT_THROW(station.Scan(Label10(4120401)), EConvertError);
     EXPECT_FALSE(GetSistema().MainConnection().InTransaction());
     EXPECT_TRUE(NewMovements(station, 4120401).isEmpty());
@@ -480,7 +476,7 @@ TEST(BoxStockChecks, ABoxWithAPairCountThatIsNoNumberMovesNothing) {
 
 TEST(BoxStockChecks, TheSizeRangesAreReadOnceForTheStationsLife) {
     Station station;
-    StartWithStock(station);
+    station.StartWithStock();
     const QString faixas = QStringLiteral("where NUM_TA='22'");
     station.Scan(Label10(4120401));
     EXPECT_EQ(station.StatementsWith(faixas).size(), 1);
@@ -496,7 +492,7 @@ TEST(BoxStockItem, TheItemsLastBoxChangesItsSituationAndLogsIt) {
     // gets a grid code of its own (08).
     {
         Station station;
-        StartWithStock(station);
+        station.StartWithStock();
         station.Scan(Label10(4120401));
         EXPECT_EQ(Item(station, QStringLiteral("041204"), QStringLiteral("001"))[QStringLiteral("SIT_IT")]
                       .toString(),
@@ -527,7 +523,7 @@ TEST(BoxStockItem, TheItemsLastBoxChangesItsSituationAndLogsIt) {
     // its ticket's branch 1.
     {
         Station station;
-        StartWithStock(station);
+        station.StartWithStock();
         const QDateTime before = ServerNow(station);
         station.Scan(QStringLiteral("7000041206013"));
         const QDateTime after = ServerNow(station);
@@ -570,7 +566,7 @@ TEST(BoxStockTransaction, AFailureInsideUndoesMovementReservationGridCodeAndTrac
         SCOPED_TRACE(c.name);
         Station station;
         InjectFailure(station, c.table);
-        StartWithStock(station);
+        station.StartWithStock();
         const QString gridCodes = QStringLiteral("select count(*) from TABELA where NUM_TA = '28'");
         const QVariant codesBefore = station.Value(gridCodes);
         if (c.box == 4120402)
@@ -647,7 +643,7 @@ TEST(ProductionStockEntry, PostsTheBoxInTheTicketsBranchOrTheStationsProductionB
                          .arg(c.fichaFilial));
         // Without it the order's branch would name the postings' branch.
         station.Exec(QStringLiteral("update PEDVENDA set FILIAL_PV = null where NUM_PV = '041201'"));
-        StartWithStock(station);
+        station.StartWithStock();
         station.Scan(Label12(4120103));
         EXPECT_EQ(station.Verdicts(), QStringList{kAtualizada});
         const Posting posting = Posted(station, 4120103, QStringLiteral("041201"), QStringLiteral("002"));
@@ -668,7 +664,7 @@ TEST(ProductionStockEntry, PostsTheBoxInTheTicketsBranchOrTheStationsProductionB
 TEST(ProductionStockEntry, PostsTheOrdersReleasedItemsOnTheDayOfTheirRelease) {
     Station station;
     station.Exec(QStringLiteral("delete from PRODUCAO_ESTOQUE where CODIGO_CXCOLET_ES = 4120302"));
-    StartWithStock(station);
+    station.StartWithStock();
     station.Scan(Label10(4120303));
     const QDate hoje = ServerNow(station).date();
     const Posting box = Posted(station, 4120303, QStringLiteral("041203"), QStringLiteral("002"));
@@ -691,7 +687,7 @@ TEST(ProductionStockEntry, AReleasedItemWithoutReleaseDateEndsTheScanWithTheModu
     station.Exec(QStringLiteral("delete from PRODUCAO_ESTOQUE where CODIGO_CXCOLET_ES = 4120302"));
     station.Exec(QStringLiteral(
         "update ITENSPV set DTLIBERA_IT = null where PEDIDO_IT = '041203' and ITEM_IT = '002'"));
-    StartWithStock(station);
+    station.StartWithStock();
     try {
         station.Scan(Label10(4120303));
         ADD_FAILURE() << "the scan went through";

@@ -5,6 +5,7 @@
 #include "StationLabels.h"
 #include "core/Sistema.h"
 #include "db/SQLQuery.h"
+#include "station/ScanWrites.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -354,7 +355,8 @@ TEST(UnitBoxes, TheLastCollectiveBoxWritesOffTheItemsPendingUnitBoxes) {
 
 // ---------------------------------------------------------------- stock paths
 
-// What a stock path saw of the scan, and what it did.
+// What a stock path saw of the scan, and what it did. A box movement runs
+// the given act with the scan's writes.
 class TRecordingStockPaths : public IStockPaths {
 public:
     struct Call {
@@ -365,36 +367,35 @@ public:
         QString usuario, tamanho, situacao;
         int filialEstoque = 0;
     };
+    using Act = std::function<void(IScanContext&, TScanWrites&)>;
 
-    explicit TRecordingStockPaths(QVector<Call>& calls, std::function<void(IScanContext&)> act = {})
+    explicit TRecordingStockPaths(QVector<Call>& calls, Act act = {})
         : m_calls(calls), m_act(std::move(act)) {}
 
-    void MovimentarEstoqueCaixa(IScanContext& scan, qint64 codigoCaixa) override {
-        record(scan, QStringLiteral("MovimentarEstoqueCaixa"), codigoCaixa, {}, {});
+    void MovimentarEstoqueCaixa(IScanContext& scan, TScanWrites& writes, qint64 codigoCaixa) override {
+        record(scan, QStringLiteral("MovimentarEstoqueCaixa"), codigoCaixa, {});
+        if (m_act)
+            m_act(scan, writes);
     }
-    void EntrarEstoqueProducao(IScanContext& scan, qint64 codigoCaixa, const QString& pedido,
-                               const QString& itemPed) override {
-        record(scan, QStringLiteral("EntrarEstoqueProducao"), codigoCaixa, pedido, itemPed);
+    void EntrarEstoqueProducao(IScanContext& scan, qint64 codigoCaixa, const QString& pedido) override {
+        record(scan, QStringLiteral("EntrarEstoqueProducao"), codigoCaixa, pedido);
     }
 
 private:
-    void record(IScanContext& scan, const QString& operation, qint64 codigoCaixa, const QString& pedido,
-                const QString& itemPed) {
+    void record(IScanContext& scan, const QString& operation, qint64 codigoCaixa, const QString& pedido) {
         m_calls << Call{operation,
                         codigoCaixa,
                         pedido,
-                        itemPed,
+                        scan.Campo(QStringLiteral("ITEMPED_CX")),
                         scan.Scan(),
                         scan.UsuarioEstacao(),
                         scan.Caixa(QStringLiteral("TAMANHO_PR")).AsString(),
                         scan.Caixa(QStringLiteral("SIT_IT")).AsString(),
                         scan.Settings().FilialEstoque};
-        if (m_act)
-            m_act(scan);
     }
 
     QVector<Call>& m_calls;
-    std::function<void(IScanContext&)> m_act;
+    Act m_act;
 };
 
 struct DispatchCase {
@@ -514,10 +515,11 @@ TEST(ItemSituation, AnEntryOrAnExitChangesTheItemAndLogsThePreviousSituation) {
         QVector<TRecordingStockPaths::Call> calls;
         bool pendingBefore = true;
         const QString tipo = QString::fromLatin1(c.tipo);
-        station.Start(std::make_unique<TRecordingStockPaths>(calls, [&](IScanContext& scan) {
-            pendingBefore = scan.ItemPossuiCaixasPendentes(c.pedido, c.item);
-            scan.AlterarSituacaoItem(tipo, scan.Caixa(QStringLiteral("SIT_IT")).AsString());
-        }));
+        station.Start(
+            std::make_unique<TRecordingStockPaths>(calls, [&](IScanContext& scan, TScanWrites& writes) {
+                pendingBefore = writes.ItemPossuiCaixasPendentes(c.pedido, c.item);
+                writes.AlterarSituacaoItem(tipo, scan.Caixa(QStringLiteral("SIT_IT")).AsString());
+            }));
         station.Scan(Label12(c.box));
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0].operation, QStringLiteral("MovimentarEstoqueCaixa"));
@@ -540,9 +542,9 @@ TEST(ItemSituation, PendingBoxesOfAnItemAreThoseNotYetUpdated) {
     Station station;
     QVector<TRecordingStockPaths::Call> calls;
     QVector<bool> pending;
-    station.Start(std::make_unique<TRecordingStockPaths>(calls, [&](IScanContext& scan) {
-        pending << scan.ItemPossuiCaixasPendentes(QStringLiteral("041204"), QStringLiteral("001"))
-                << scan.ItemPossuiCaixasPendentes(QStringLiteral("041204"), QStringLiteral("002"));
+    station.Start(std::make_unique<TRecordingStockPaths>(calls, [&](IScanContext&, TScanWrites& writes) {
+        pending << writes.ItemPossuiCaixasPendentes(QStringLiteral("041204"), QStringLiteral("001"))
+                << writes.ItemPossuiCaixasPendentes(QStringLiteral("041204"), QStringLiteral("002"));
     }));
     station.Scan(Label10(4120401)); // 4120402 of item 001 is still pending; item 002 is all read
     EXPECT_EQ(pending, (QVector<bool>{true, false}));

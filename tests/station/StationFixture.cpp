@@ -3,6 +3,7 @@
 #include "core/Sistema.h"
 #include "db/SQLQuery.h"
 #include "schema/SchemaScripts.h"
+#include "station/StationEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -102,11 +103,19 @@ void Station::AddBox(qint64 box, const QString& pedido, const QString& item, int
 }
 
 TScanEngine& Station::Start(std::unique_ptr<IStockPaths> stockPaths) {
+    return start(std::make_unique<TScanEngine>(&observer, std::move(stockPaths)));
+}
+
+TScanEngine& Station::StartWithStock() {
+    return start(MakeStationEngine(&observer));
+}
+
+TScanEngine& Station::start(std::unique_ptr<TScanEngine> engine) {
     GetSistema().MainConnection().SetTraceHook([this](const TTraceEvent& event) {
         if (event.kind == TTraceEvent::Statement)
             m_statements.append(event);
     });
-    m_engine = std::make_unique<TScanEngine>(&observer, std::move(stockPaths));
+    m_engine = std::move(engine);
     EXPECT_TRUE(m_engine->Create());
     return *m_engine;
 }

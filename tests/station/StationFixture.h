@@ -60,6 +60,8 @@ public:
 
     // Creates the engine and runs its start-up, which must succeed.
     TScanEngine& Start(std::unique_ptr<IStockPaths> stockPaths = {});
+    // The same with the engine the station runs, its own stock paths.
+    TScanEngine& StartWithStock();
     TScanEngine& Engine() { return *m_engine; }
     // Scans after forgetting the boxes, tones and verdicts of before.
     void Scan(const QString& barcode);
@@ -82,6 +84,8 @@ public:
     TRecordingObserver observer;
 
 private:
+    TScanEngine& start(std::unique_ptr<TScanEngine> engine);
+
     std::unique_ptr<TScanEngine> m_engine;
     QVector<TTraceEvent> m_statements;
     int m_tonesBefore = 0;

@@ -143,17 +143,8 @@ TEST(StationSettings, ProductionStockBranchFromIniElseParamElseAWarning) {
 // so and closes the station.
 TEST(StationSettings, AFailureWhileLoadingClosesTheStation) {
     Station station;
-    TSQLConnection& db = station.erp.connection();
-    db.ExecuteDirect(QStringLiteral("create table PARAM_DADOS (GRUPO_PA varchar(50), PARAM_PA varchar(50), "
-                                    "VALOR_PA varchar(1000))"));
-    db.ExecuteDirect(
-        QStringLiteral("insert into PARAM_DADOS select GRUPO_PA, PARAM_PA, VALOR_PA from PARAM"));
-    db.ExecuteDirect(QStringLiteral("drop table PARAM"));
     // Reading this one key fails, the others read as stored.
-    db.ExecuteDirect(
-        QStringLiteral("create view PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) as select GRUPO_PA, PARAM_PA, "
-                       "case when PARAM_PA = 'CODBARRA_12DIG_COMSETOR' then cast(cast(PARAM_PA as "
-                       "integer) as varchar(10)) else VALOR_PA end from PARAM_DADOS"));
+    MakeParamKeyFail(station.erp.connection(), QStringLiteral("CODBARRA_12DIG_COMSETOR"));
     TScanEngine engine(&station.observer);
     EXPECT_FALSE(engine.Create());
     EXPECT_TRUE(station.observer.closeRequested);
