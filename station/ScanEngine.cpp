@@ -18,6 +18,8 @@
 #include "station/StationRoutines.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+#include <utility>
 
 namespace {
 
@@ -206,31 +208,41 @@ void TScanEngine::setCodBar(const QString& text) {
 void TScanEngine::ProcessarCodigo(const QString& codBar) {
     const TShown antes{m_verdict, m_display, m_totalVolumes, m_totalPares, m_codBar};
     for (int tentativa = 1;; ++tentativa) {
-        std::optional<EDatabaseError> falha;
+        std::exception_ptr falha;
+        QString texto;
+        bool conflito = false;
         {
             TScanOutput saida(m_observer);
+            IScanObserver* const observador = std::exchange(m_observer, &saida);
+            const auto devolver = qScopeGuard([&] { m_observer = observador; });
             try {
                 processar(codBar);
                 if (m_gravacao) {
                     m_gravacao->Commit();
                     m_gravacao.reset();
                 }
+                m_observer = observador;
                 saida.Release();
                 return;
             } catch (const EDatabaseError& e) {
-                falha = e;
+                falha = std::current_exception();
+                texto = e.message();
+                conflito = e.IsUpdateConflict();
+            } catch (const Exception& e) {
+                falha = std::current_exception();
+                texto = e.message();
             } catch (...) {
                 voltar(antes);
                 throw;
             }
         }
         voltar(antes);
-        if (falha->IsUpdateConflict() && tentativa < kTentativas)
+        if (conflito && tentativa < kTentativas)
             continue;
-        // Nothing of the scan was kept: red, with the database's text, and
-        // the error goes on to the caller.
-        MostrarErro(falha->message());
-        throw *falha;
+        // Nothing of the scan was kept: red, with the error's text, and the
+        // error goes on to the caller.
+        MostrarErro(texto);
+        std::rethrow_exception(falha);
     }
 }
 

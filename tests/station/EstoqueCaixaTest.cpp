@@ -545,22 +545,26 @@ TEST(BoxStockItem, TheItemsLastBoxChangesItsSituationAndLogsIt) {
 
 // ---------------------------------------------------------------- all or nothing
 
-TEST(BoxStockTransaction, AFailureInsideUndoesMovementReservationGridCodeAndTrackingRow) {
+// The stock movement is part of the scan's one transaction: a failure
+// inside it leaves the box pending as well, and the same label scanned again
+// once the fault is gone does the whole scan.
+TEST(BoxStockTransaction, AFailureInsideUndoesTheWholeScanAndARescanCompletesIt) {
     struct Case {
         const char* name;
         QString table;
         QString barcode;
         qint64 box;
-        QString pedido, item, situacao;
-        bool scanAgain; // a ready-delivery box that comes back enters again
+        QString pedido, item, situacao, situacaoDepois;
+        int reservaDepois;
     };
     const Case cases[] = {
         {"tracking row", QStringLiteral("PROD_ESTOQUE_MOV_CXCOL"), Label10(4120402), 4120402,
-         QStringLiteral("041204"), QStringLiteral("001"), QStringLiteral("P"), true},
+         QStringLiteral("041204"), QStringLiteral("001"), QStringLiteral("P"), QStringLiteral("E"), 3},
         {"new grid code", QStringLiteral("TABELA"), Label10(4120402), 4120402, QStringLiteral("041204"),
-         QStringLiteral("001"), QStringLiteral("P"), true},
+         QStringLiteral("001"), QStringLiteral("P"), QStringLiteral("E"), 3},
         {"exit after the reservation", QStringLiteral("PROD_ESTOQUE_MOV"), QStringLiteral("7000041206013"),
-         4120601, QStringLiteral("041206"), QStringLiteral("001"), QStringLiteral("R"), false},
+         4120601, QStringLiteral("041206"), QStringLiteral("001"), QStringLiteral("R"), QStringLiteral("L"),
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -572,6 +576,7 @@ TEST(BoxStockTransaction, AFailureInsideUndoesMovementReservationGridCodeAndTrac
         if (c.box == 4120402)
             station.Scan(Label10(4120401)); // 4120402 is then the item's last box
         SetFailing(station, true);
+        const qint64 volumes = station.Engine().TotalVolumes();
 
         try {
             station.Scan(c.barcode);
@@ -585,18 +590,26 @@ TEST(BoxStockTransaction, AFailureInsideUndoesMovementReservationGridCodeAndTrac
         EXPECT_EQ(station.Value(gridCodes), codesBefore);
         EXPECT_EQ(ReservationLeft(station), 3);
         EXPECT_EQ(Item(station, c.pedido, c.item)[QStringLiteral("SIT_IT")].toString(), c.situacao);
-        // The box itself was written before its stock.
+        EXPECT_TRUE(
+            station
+                .Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = %1").arg(c.box))
+                .isNull());
+        EXPECT_EQ(station.Engine().TotalVolumes(), volumes);
+        EXPECT_EQ(station.Engine().Verdict().color, QColor(255, 0, 0));
+
+        // Repaired, the rescan writes what the scan should have written, once.
+        SetFailing(station, false);
+        station.Scan(c.barcode);
+        EXPECT_TRUE(station.Verdicts().contains(QStringLiteral("Etiqueta Atualizada.")));
         EXPECT_FALSE(
             station
                 .Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = %1").arg(c.box))
                 .isNull());
-
-        // Repaired, the next movements write what they should and nothing
-        // left over from the failed one.
-        SetFailing(station, false);
-        if (c.scanAgain) {
-            station.Scan(c.barcode);
-            EXPECT_TRUE(station.Verdicts().isEmpty());
+        EXPECT_EQ(NewMovements(station, c.box).size(), 1);
+        EXPECT_EQ(ReservationLeft(station), c.reservaDepois);
+        EXPECT_EQ(Item(station, c.pedido, c.item)[QStringLiteral("SIT_IT")].toString(), c.situacaoDepois);
+        EXPECT_EQ(station.Engine().TotalVolumes(), volumes + 1);
+        if (c.box == 4120402) {
             EXPECT_EQ(OpenTrackingRows(station, c.box).size(), 1);
             EXPECT_EQ(station
                           .Value(QStringLiteral("select COD_TA from TABELA where NUM_TA = '28' and "
@@ -604,12 +617,7 @@ TEST(BoxStockTransaction, AFailureInsideUndoesMovementReservationGridCodeAndTrac
                           .toString(),
                       QStringLiteral("08"));
             EXPECT_EQ(station.Value(gridCodes).toInt(), codesBefore.toInt() + 1);
-            EXPECT_EQ(Item(station, c.pedido, c.item)[QStringLiteral("SIT_IT")].toString(),
-                      QStringLiteral("E"));
         }
-        station.Scan(Label12(4120501));
-        EXPECT_EQ(NewMovements(station, 4120501).size(), 1);
-        EXPECT_EQ(NewMovements(station, c.box).size(), c.scanAgain ? 1 : 0);
     }
 }
 
@@ -694,9 +702,11 @@ TEST(ProductionStockEntry, AReleasedItemWithoutReleaseDateEndsTheScanWithTheModu
     } catch (const ELancProducaoEstoqueException& e) {
         EXPECT_EQ(e.message(), QStringLiteral("O parametro DataLanc não foi informado corretamente."));
     }
-    // The box's own posting stands.
-    EXPECT_EQ(Posted(station, 4120303, QStringLiteral("041203"), QStringLiteral("002")).pares, 12);
+    // Nothing of the scan stands: not the box's posting, not the box.
+    EXPECT_EQ(Posted(station, 4120303, QStringLiteral("041203"), QStringLiteral("002")).pares, 0);
     EXPECT_EQ(Posted(station, 0, QStringLiteral("041203"), QStringLiteral("002")).pares, 0);
+    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120303"))
+                    .isNull());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Whatever the barcode reader types, a scan ends with the station ready for
-// the next one; a database error ends the scan and leaves what was written
-// before it.
+// the next one; a database error anywhere in a scan's writes leaves the
+// database as it was before the scan.
 #include "StationFixture.h"
 #include "StationLabels.h"
+#include "core/Sistema.h"
 #include "db/Exception.h"
+#include "db/SQLQuery.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -91,101 +93,113 @@ void ExpectFailedScan(Station& station, const QString& barcode) {
     }
 }
 
-// The item is released, then its change log fails: the release stays
-// without its log line, like the box and its sector booking before it.
-TEST(DatabaseErrorMidScan, AFailedChangeLogLeavesTheReleaseAndTheBoxUpdated) {
-    Station station(QStringLiteral("QUILA"));
-    InjectFailure(station, QStringLiteral("LOG_ALTERACOES"), QStringLiteral("new.CHAVE_LG = '041201|002'"));
-    TScanEngine& engine = station.Start();
-    const qint64 volumes = engine.TotalVolumes();
-    const qint64 unitsPending =
-        Count(station, QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = "
-                                      "'041201' and ITEM_CX = '002' and DTBAIXA_CX is null"));
-
-    ExpectFailedScan(station, Label12(4120103));
-    EXPECT_FALSE(
-        station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103"))
-            .isNull());
-    EXPECT_EQ(engine.TotalVolumes(), volumes + 1);
-    EXPECT_EQ(
-        Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
-                                      "FICHA_PS = '0002' and SETOR_PS = '06'")),
-        1);
-    EXPECT_EQ(Count(station,
-                    QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'PRODUCAO_SETOR' and "
-                                   "CHAVE_LG = '000451|0002|0000|06'")),
-              1);
-    EXPECT_EQ(station.Value(QStringLiteral(
-                  "select SIT_IT from ITENSPV where PEDIDO_IT = '041201' and ITEM_IT = '002'")),
-              QVariant(QStringLiteral("L")));
-    EXPECT_EQ(
-        Count(station, QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'ITENSPV' and "
-                                      "DATA_LG >= current_date")),
-        0);
-    // The scan ended there: the unit boxes come after the release.
-    EXPECT_EQ(Count(station,
-                    QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = '041201' and ITEM_CX = "
-                                   "'002' and DTBAIXA_CX is null")),
-              unitsPending);
-
-    // The next box goes through as usual.
-    station.Scan(Label10(4120102));
-    EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Etiqueta Atualizada.")});
-    EXPECT_EQ(station.Value(QStringLiteral(
-                  "select SIT_IT from ITENSPV where PEDIDO_IT = '041201' and ITEM_IT = '001'")),
-              QVariant(QStringLiteral("L")));
-    EXPECT_EQ(engine.TotalVolumes(), volumes + 2);
+// Every row of the tables a scan writes, as text, table by table.
+QStringList Snapshot(Station& station) {
+    static const char* const tables[] = {
+        "CODCXCOLET",     "CODCXUNIT",        "ITENSPV",          "PRODUCAO_SETOR",
+        "LOG_ALTERACOES", "PRODUCAO_ESTOQUE", "PROD_ESTOQUE_MOV", "PROD_ESTOQUE_MOV_CXCOL",
+        "TABELA"};
+    QStringList rows;
+    TSQLConnection& db = station.erp.connection();
+    for (const char* table : tables) {
+        TSQLQuery q(nullptr, &db);
+        q.SetSQL(QStringLiteral("select * from ") + QLatin1String(table));
+        for (q.Open(); !q.Eof(); q.Next()) {
+            QStringList values;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                values << q.Fields(i).AsString();
+            rows << QLatin1String(table) + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+    }
+    rows.sort();
+    return rows;
 }
 
-// The box update fails after its sector booking: the booking stays, so the
-// same label is refused afterwards as booked by a scan that broke off.
-TEST(DatabaseErrorMidScan, AFailedBoxUpdateLeavesTheSectorBooking) {
-    Station station;
-    InjectFailure(station, QStringLiteral("CODCXCOLET"), QStringLiteral("new.CODIGO_CX = 4120103"));
-    TScanEngine& engine = station.Start();
-    const qint64 volumes = engine.TotalVolumes();
+// A failure at each write of an accepted box: the whole scan rolls back —
+// booking, box, item, unit boxes, logs, posting — the station shows the
+// error in red and keeps its totals, and the same label scanned again once
+// the fault is gone goes through in full.
+TEST(DatabaseErrorMidScan, AFailureAtAnyWriteLeavesTheDatabaseAsBeforeAndARescanCompletesIt) {
+    struct Case {
+        const char* step;
+        QString empresa;
+        QString table;
+        QString condition;
+    };
+    const Case cases[] = {
+        {"sector booking", {}, QStringLiteral("PRODUCAO_SETOR"), QStringLiteral("new.FICHA_PS = '0002'")},
+        {"sector booking's log",
+         {},
+         QStringLiteral("LOG_ALTERACOES"),
+         QStringLiteral("new.ARQ_LG = 'PRODUCAO_SETOR'")},
+        {"box update", {}, QStringLiteral("CODCXCOLET"), QStringLiteral("new.CODIGO_CX = 4120103")},
+        {"item release", QStringLiteral("QUILA"), QStringLiteral("ITENSPV"),
+         QStringLiteral("new.PEDIDO_IT = '041201' and new.SIT_IT = 'L'")},
+        {"item release's log", QStringLiteral("QUILA"), QStringLiteral("LOG_ALTERACOES"),
+         QStringLiteral("new.CHAVE_LG = '041201|002'")},
+        {"unit boxes", QStringLiteral("QUILA"), QStringLiteral("CODCXUNIT"),
+         QStringLiteral("new.PEDIDO_CX = '041201'")},
+        {"production stock posting",
+         {},
+         QStringLiteral("PRODUCAO_ESTOQUE"),
+         QStringLiteral("new.CODIGO_CXCOLET_ES = 4120103")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Station station(c.empresa);
+        station.SetParam(QStringLiteral("ATU_CAIXA_COLETIVA"), QStringLiteral("ATU_ETIQ_CX_UNIT_PEND"),
+                         QStringLiteral("S"));
+        // The trigger fails while the PARAM row TESTE / FALHA exists.
+        InjectFailure(station, c.table,
+                      c.condition + QStringLiteral(" and exists(select 1 from PARAM where GRUPO_PA = 'TESTE' "
+                                                   "and PARAM_PA = 'FALHA')"));
+        station.SetParam(QStringLiteral("TESTE"), QStringLiteral("FALHA"), QStringLiteral("S"));
+        // The company that releases items posts nothing here: its release
+        // leaves no release date, which the production stock refuses.
+        TScanEngine& engine = c.empresa.isEmpty() ? station.StartWithStock() : station.Start();
+        const qint64 volumes = engine.TotalVolumes();
+        const QStringList before = Snapshot(station);
 
-    ExpectFailedScan(station, Label12(4120103));
-    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103"))
-                    .isNull());
-    EXPECT_EQ(engine.TotalVolumes(), volumes);
-    EXPECT_EQ(
-        Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
-                                      "FICHA_PS = '0002' and SETOR_PS = '06'")),
-        1);
+        ExpectFailedScan(station, Label12(4120103));
+        EXPECT_EQ(Snapshot(station), before);
+        EXPECT_FALSE(GetSistema().MainConnection().InTransaction());
+        EXPECT_EQ(engine.TotalVolumes(), volumes);
+        EXPECT_EQ(engine.Verdict().color, QColor(255, 0, 0));
+        EXPECT_TRUE(engine.Verdict().text.contains(QLatin1String("falha injetada")));
+        EXPECT_FALSE(station.Verdicts().contains(QStringLiteral("Etiqueta Atualizada.")));
 
-    station.Scan(Label12(4120103));
-    EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Ficha já atualizada neste setor.")});
-    station.Scan(Label10(4120102));
-    EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Etiqueta Atualizada.")});
-    EXPECT_EQ(engine.TotalVolumes(), volumes + 1);
-}
-
-// The sector booking itself fails after its change log: nothing of it is
-// left pending for the next booking, which is written once.
-TEST(DatabaseErrorMidScan, AFailedSectorBookingIsNotCarriedIntoTheNextScan) {
-    Station station;
-    InjectFailure(station, QStringLiteral("PRODUCAO_SETOR"), QStringLiteral("new.FICHA_PS = '0002'"));
-    station.Start();
-
-    ExpectFailedScan(station, Label12(4120103));
-    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103"))
-                    .isNull());
-    EXPECT_EQ(Count(station,
-                    QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'PRODUCAO_SETOR' and "
-                                   "CHAVE_LG = '000451|0002|0000|06'")),
-              1);
-
-    station.Scan(Label10(4120102));
-    EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Etiqueta Atualizada.")});
-    EXPECT_EQ(
-        Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
-                                      "FICHA_PS = '0001' and SUBFICHA_PS = '0002' and SETOR_PS = '06'")),
-        1);
-    EXPECT_EQ(
-        Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' and "
-                                      "FICHA_PS = '0002' and SETOR_PS = '06'")),
-        0);
+        station.SetParam(QStringLiteral("TESTE"), QStringLiteral("FALHA"), QString());
+        station.Scan(Label12(4120103));
+        EXPECT_TRUE(station.Verdicts().contains(QStringLiteral("Etiqueta Atualizada.")))
+            << station.Verdicts().join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(engine.TotalVolumes(), volumes + 1);
+        EXPECT_FALSE(
+            station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103"))
+                .isNull());
+        EXPECT_EQ(
+            Count(station, QStringLiteral("select count(*) from PRODUCAO_SETOR where PROG_PS = '000451' "
+                                          "and FICHA_PS = '0002' and SETOR_PS = '06'")),
+            1);
+        EXPECT_EQ(Count(station, QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = "
+                                                "'PRODUCAO_SETOR' and CHAVE_LG = '000451|0002|0000|06'")),
+                  1);
+        if (c.empresa.isEmpty()) {
+            EXPECT_GT(Count(station, QStringLiteral("select count(*) from PRODUCAO_ESTOQUE where "
+                                                    "CODIGO_CXCOLET_ES = 4120103")),
+                      0);
+        } else {
+            EXPECT_EQ(station.Value(QStringLiteral(
+                          "select SIT_IT from ITENSPV where PEDIDO_IT = '041201' and ITEM_IT = '002'")),
+                      QVariant(QStringLiteral("L")));
+            EXPECT_EQ(Count(station, QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = "
+                                                    "'ITENSPV' and CHAVE_LG = '041201|002'")),
+                      1);
+            EXPECT_EQ(
+                Count(station, QStringLiteral("select count(*) from CODCXUNIT where PEDIDO_CX = '041201' "
+                                              "and ITEM_CX = '002' and DTBAIXA_CX is null")),
+                0);
+        }
+    }
 }
 
 } // namespace
