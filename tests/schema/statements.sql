@@ -36,6 +36,9 @@ select VALOR_PA from PARAM where GRUPO_PA='CONTA_CONTABIL' and PARAM_PA = 'FORMA
 -- @ parameters: account format seed
 insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values (:GRUPO, :PARAM, :VALOR)
 
+-- @ station: the order item locked first in a scan's transaction !index
+select PEDIDO_IT from ITENSPV where PEDIDO_IT = :PEDIDO and ITEM_IT = :ITEM with lock
+
 -- @ station: sector list
 select COD_SE, TIPO_OPERACAO_SE from SETOR order by COD_SE
 
