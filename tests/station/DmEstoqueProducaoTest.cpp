@@ -570,12 +570,11 @@ TEST_F(DmEstoqueProducaoTest, APostingCommitsItsOwnTransactionOrStaysInsideTheCa
 TEST_F(DmEstoqueProducaoTest, AFailureRollsBackTheWholePostingAndReachesTheCaller) {
     // While the CONFIG row is marked, the second production stock record of
     // a posting fails.
-    db.connection().ExecuteDirect(QStringLiteral("create exception E_FALHA_TESTE 'falha injetada'"));
-    db.connection().ExecuteDirect(
-        QStringLiteral("create trigger FALHA_TESTE for PRODUCAO_ESTOQUE before insert as begin "
-                       "if (exists(select 1 from PRODUCAO_ESTOQUE) and exists(select 1 from CONFIG where "
-                       "SIGLAREP = 'FALHA')) "
-                       "then exception E_FALHA_TESTE; end"));
+    InjectWriteFailure(
+        db.connection(), QStringLiteral("PRODUCAO_ESTOQUE"),
+        QStringLiteral("exists(select 1 from PRODUCAO_ESTOQUE) and exists(select 1 from CONFIG "
+                       "where SIGLAREP = 'FALHA')"),
+        TFailOn::Insert);
     exec(QStringLiteral("update CONFIG set SIGLAREP = 'FALHA'"));
     try {
         dm.LancarEntrada(item());

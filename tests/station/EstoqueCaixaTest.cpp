@@ -133,16 +133,10 @@ void ExpectColumns(const QVariantMap& row, const QVector<QPair<QString, QVariant
         EXPECT_TRUE(named.contains(column)) << "column not checked: " << column.toStdString();
 }
 
-// A failure the database raises on writing to the table while the PARAM
-// row TESTE / FALHA exists (FalharDeAgoraEmDiante).
+// A failure the database raises on inserting into the table while the PARAM
+// row TESTE / FALHA exists (SetFailing).
 void InjectFailure(Station& station, const QString& table) {
-    TSQLConnection& connection = station.erp.connection();
-    connection.ExecuteDirect(QStringLiteral("create exception E_FALHA_TESTE 'falha injetada'"));
-    connection.ExecuteDirect(
-        QStringLiteral("create trigger FALHA_TESTE for %1 before insert as begin "
-                       "if (exists(select 1 from PARAM where GRUPO_PA = 'TESTE' and PARAM_PA = 'FALHA')) "
-                       "then exception E_FALHA_TESTE; end")
-            .arg(table));
+    InjectWriteFailure(station.erp.connection(), table, WhileParamFalha(), TFailOn::Insert);
 }
 
 void SetFailing(Station& station, bool failing) {
