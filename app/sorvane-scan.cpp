@@ -6,10 +6,15 @@
 // standard output. Message boxes are answered with their default button,
 // tones are not played; both are reported with the scan. A database error
 // ends that scan only. At the end of the input it exits with 0; when the
-// station cannot start it says why on standard error and exits with 1.
+// station cannot start it says why on standard error and exits with 1;
+// SIGINT or SIGTERM ends it after the scan in flight, by that signal.
 
+#include "app/Assembly.h"
+#include "app/JsonLines.h"
 #include "core/Dialogs.h"
 #include "core/Sistema.h"
+#include "core/StartupReport.h"
+#include "core/StopSignals.h"
 #include "core/TonePlayer.h"
 #include "db/Exception.h"
 #include "station/ScanEngine.h"
@@ -17,50 +22,91 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QTextStream>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-QString jsonString(const QString& text) {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
+// The longest line kept. A barcode takes 20 characters; the rest of a
+// longer line is read and dropped, so neither a long line nor a stream
+// without a line break costs more memory than this.
+constexpr int kMaxLineBytes = 4096;
+constexpr int kReadBytes = 65536;
 
-// Objects are written by hand so their keys keep the documented order.
-class TJsonObject {
+// The lines of standard input, each at most kMaxLineBytes, while no stop
+// signal is pending: a signal also ends a wait for input.
+class TLineReader {
 public:
-    TJsonObject& add(const char* key, const QString& rawValue) {
-        m_members << jsonString(QLatin1String(key)) + QStringLiteral(": ") + rawValue;
-        return *this;
+    enum class Read { Line, End, Stopped };
+
+    TLineReader(int fd, TStopSignals& stop) : m_fd(fd), m_stop(stop) {}
+
+    // The next line, without its line break and a CR before it; cut tells
+    // that more of it was dropped. A last line without a line break counts.
+    Read Next(QByteArray& line, bool& cut) {
+        line.clear();
+        cut = false;
+        if (m_stop.Pending())
+            return Read::Stopped;
+        bool started = false;
+        for (;;) {
+            if (m_pos == m_size && !fill())
+                return m_stop.Received() ? Read::Stopped : started ? Read::Line : Read::End;
+            started = true;
+            const char* const from = m_buffer.data() + m_pos;
+            const auto* const newline = static_cast<const char*>(memchr(from, '\n', size_t(m_size - m_pos)));
+            const int end = newline ? int(newline - m_buffer.data()) : m_size;
+            const int take = qMin(kMaxLineBytes - line.size(), end - m_pos);
+            line.append(from, take);
+            cut = cut || end - m_pos > take;
+            m_pos = end;
+            if (newline) {
+                ++m_pos;
+                if (!cut && line.endsWith('\r'))
+                    line.chop(1);
+                return Read::Line;
+            }
+        }
     }
-    TJsonObject& text(const char* key, const QString& value) { return add(key, jsonString(value)); }
-    TJsonObject& number(const char* key, qint64 value) { return add(key, QString::number(value)); }
-    TJsonObject& boolean(const char* key, bool value) {
-        return add(key, value ? QStringLiteral("true") : QStringLiteral("false"));
-    }
-    QString str() const { return QLatin1Char('{') + m_members.join(QStringLiteral(", ")) + QLatin1Char('}'); }
 
 private:
-    QStringList m_members;
-};
-
-QString iconName(TMsgIcon icon) {
-    switch (icon) {
-    case TMsgIcon::Warning:
-        return QStringLiteral("warning");
-    case TMsgIcon::Error:
-        return QStringLiteral("error");
-    case TMsgIcon::Information:
-        return QStringLiteral("information");
-    case TMsgIcon::Question:
-        return QStringLiteral("question");
-    case TMsgIcon::None:
-        break;
+    // Waits for input or a stop signal; false at the end of the input or on
+    // a stop.
+    bool fill() {
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop.Descriptor(), POLLIN, 0}};
+        while (!m_end) {
+            if (poll(fds, m_stop.Descriptor() >= 0 ? 2 : 1, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if ((fds[1].revents & POLLIN) && m_stop.Pending())
+                return false;
+            if (fds[0].revents == 0)
+                continue;
+            const ssize_t bytes = read(m_fd, m_buffer.data(), m_buffer.size());
+            m_size = bytes > 0 ? int(bytes) : 0;
+            m_pos = 0;
+            if (bytes > 0)
+                return true;
+            if (bytes < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            break;
+        }
+        m_end = true;
+        return false;
     }
-    return QStringLiteral("none");
-}
+
+    int m_fd;
+    TStopSignals& m_stop;
+    std::vector<char> m_buffer = std::vector<char>(kReadBytes);
+    int m_size = 0; // bytes read into the buffer
+    int m_pos = 0;  // the first not yet taken
+    bool m_end = false;
+};
 
 // Everything a scan tells the operator, in the order it happens: verdicts,
 // message boxes (answered as Enter answers them) and tones.
@@ -73,17 +119,9 @@ public:
                 .text("text", verdict.text));
     }
     TDialogAnswer Answer(const TDialogRequest& request) override {
-        add(TJsonObject()
-                .text("type", QStringLiteral("box"))
-                .text("caption", request.caption)
-                .text("icon", iconName(request.icon))
-                .text("text", request.text));
-        TDialogAnswer answer;
-        answer.button = request.kind == TDialogKind::Message || request.kind == TDialogKind::Input
-                            ? Dialogs::DefaultButton(request)
-                            : mbCancel;
-        answer.text = request.value;
-        return answer;
+        m_boxes << request;
+        add(JsonLines::Box(request));
+        return JsonLines::DefaultAnswer(request);
     }
     void Beep(int frequency, int durationMs) override {
         add(TJsonObject()
@@ -101,21 +139,26 @@ public:
         return events;
     }
     bool IsEmpty() const { return m_events.isEmpty(); }
+    // Every box shown so far, for a start that failed.
+    const QVector<TDialogRequest>& Boxes() const { return m_boxes; }
 
 private:
     void add(const TJsonObject& event) { m_events << event.str(); }
 
     QStringList m_events;
+    QVector<TDialogRequest> m_boxes;
 };
 
-QString scanLine(const QString& barcode, const QString& events, const TScanEngine& engine) {
+QString scanLine(const QString& barcode, bool cut, const QString& events, const TScanEngine& engine) {
     const TVerdict& verdict = engine.Verdict();
     TJsonObject display;
     for (int field = 0; field < TDisplay::FieldCount; ++field)
         display.text(TDisplay::Name(TDisplay::Field(field)), engine.Display()[TDisplay::Field(field)]);
-    return TJsonObject()
-        .text("barcode", barcode)
-        .add("events", events)
+    TJsonObject line;
+    line.text("barcode", barcode);
+    if (cut)
+        line.boolean("cut", true);
+    return line.add("events", events)
         .add("verdict", TJsonObject()
                             .text("text", verdict.text)
                             .text("color", verdict.color.name())
@@ -142,15 +185,16 @@ void reportStartup(QFile& err, TEventRecorder& recorder) {
         writeLine(err, TJsonObject().add("startup", recorder.Take()).str());
 }
 
-int cannotStart(QFile& err, TEventRecorder& recorder, const QString& reason) {
-    reportStartup(err, recorder);
-    writeLine(err, QStringLiteral("sorvane-scan: ") + reason);
+// Every box of the start-up and what lay beneath, as text.
+int cannotStart(QFile& err, const TEventRecorder& recorder, const QStringList& causes) {
+    err.write(StartupReport::Text(QStringLiteral("sorvane-scan"), recorder.Boxes(), causes).toUtf8());
+    err.flush();
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+// The program, up to its exit status; stopSignal is set when SIGINT or
+// SIGTERM ended it.
+int run(int argc, char* argv[], int& stopSignal) {
     QCoreApplication app(argc, argv);
     QFile out;
     QFile err;
@@ -165,26 +209,30 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    TStopSignals stop;
     TEventRecorder recorder;
     Dialogs::Install(&recorder);
     Tones::Install(&recorder);
+    // A start the access server ends (no answer, a choice cancelled) is a
+    // failed start like any other: reported, status 1.
+    TSistema::SetExitHandler([](int) {});
+    Assembly::RegisterServices();
     const std::unique_ptr<TScanEngine> station = MakeStationEngine(&recorder);
     TScanEngine& engine = *station;
     try {
         GetSistema().Iniciar();
         if (!engine.Create())
-            return cannotStart(err, recorder, QStringLiteral("the station's settings could not be read."));
-    } catch (const Exception& e) {
-        return cannotStart(err, recorder, e.message());
+            return cannotStart(err, recorder, {engine.FalhaInicio(), GetSistema().SettingsProblem()});
+    } catch (const std::exception& e) {
+        return cannotStart(err, recorder, StartupReport::Causes(e));
     }
     reportStartup(err, recorder);
 
-    QTextStream in(stdin);
-    in.setCodec("UTF-8");
-    QString line;
-    while (in.readLineInto(&line)) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    TLineReader in(STDIN_FILENO, stop);
+    QByteArray bytes;
+    bool cut = false;
+    while (in.Next(bytes, cut) == TLineReader::Read::Line) {
+        const QString line = QString::fromUtf8(bytes);
         // A database error ends the scan, as it ends one at the window; the
         // next line is scanned as usual.
         try {
@@ -194,7 +242,19 @@ int main(int argc, char* argv[]) {
         } catch (const std::exception& e) {
             recorder.ExceptionRaised(QString::fromUtf8(e.what()));
         }
-        writeLine(out, scanLine(line, recorder.Take(), engine));
+        writeLine(out, scanLine(line, cut, recorder.Take(), engine));
     }
+    stopSignal = stop.Received();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TStopSignals::Block();
+    int stopSignal = 0;
+    const int status = run(argc, argv, stopSignal);
+    // Everything is closed by now: the process ends as the signal asked.
+    TStopSignals::EndBy(stopSignal);
+    return status;
 }

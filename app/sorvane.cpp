@@ -1,11 +1,14 @@
 // The station program: one copy per user, the main window with the station
-// window, until the main window closes. The exit code is 0 on every path.
+// window, until the main window closes or SIGINT / SIGTERM asks it to stop.
+// The exit code is 0 on every path but a stop signal, by which it ends once
+// its windows and connections are closed.
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/frmPrinc.h"
 #include "components/Application.h"
 #include "components/QtDialogs.h"
 #include "core/Dialogs.h"
+#include "core/StopSignals.h"
 
 #include <QGuiApplication>
 
@@ -20,10 +23,13 @@ bool hasWindowSystem() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The program up to its exit code; stopSignal is set when a signal ended it.
+int run(int argc, char** argv, int& stopSignal) {
     TApplication app(argc, argv);
+    // A stop signal waits for the scan in flight (the event loop runs one
+    // scan at a time) and then closes everything as closing the window does.
+    TStopSignals stop;
+    QObject::connect(&stop, &TStopSignals::stopRequested, &app, &QCoreApplication::quit);
     TQtDialogs qtDialogs;
     if (hasWindowSystem())
         Dialogs::Install(&qtDialogs);
@@ -39,9 +45,21 @@ int main(int argc, char** argv) {
 
     try {
         const std::unique_ptr<TfrmPrinc> frmPrinc = Startup::OpenWindows(instance);
-        QApplication::exec();
+        if (!stop.Pending())
+            QApplication::exec();
     } catch (...) {
         // An error that reaches here ends the program quietly.
     }
+    stopSignal = stop.Received();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TStopSignals::Block();
+    int stopSignal = 0;
+    const int status = run(argc, argv, stopSignal);
+    TStopSignals::EndBy(stopSignal);
+    return status;
 }

@@ -8,10 +8,11 @@
 // engine scans M boxes of each kind: accepted with a stock movement,
 // accepted with a production-stock posting, already updated, not found.
 // Every scan is traced, and the statements it ran are replayed at once,
-// with the same values, transactions and commits, on a copy of the
-// database through a bare connection: that is the floor, what the scan
-// costs without the engine around it. Both databases start equal and see
-// the same writes, so they stay equal.
+// with the same values, on a copy of the database through a bare
+// connection, everything from the scan's first write on in one transaction
+// committed once: that is the floor, what the scan costs at best without
+// the engine around it. Both databases start equal and see the same
+// writes, so they stay equal.
 //
 // --server: 1, 2 and 4 sorvane-scan processes scan at once against one
 // database on the Firebird server of scripts/firebird-server.sh, each its
@@ -139,31 +140,37 @@ public:
 };
 
 // Runs the statements of a traced scan again on the floor connection, with
-// the values they had, inside the same transactions.
+// the values they had: the reads before the scan's first write as they ran
+// (in the shared read transaction), everything from its first write on in
+// one transaction, committed once at the end, whatever the engine did.
 void replay(TSQLConnection& floor, const std::vector<TTraceEvent>& events) {
-    for (const TTraceEvent& e : events) {
-        switch (e.kind) {
-        case TTraceEvent::Statement: {
-            if (!e.error.isEmpty())
-                throw Exception(QStringLiteral("the traced scan failed: ") + e.error);
-            if (e.explicitTransaction && !floor.InTransaction())
-                floor.StartTransaction();
-            TParams params;
-            for (const auto& p : e.params)
-                if (!params.FindParam(p.first))
-                    params.Add(p.first).SetValue(p.second);
-            floor.Execute(e.sql, params);
-            break;
-        }
-        case TTraceEvent::Commit:
-            if (e.explicitTransaction)
-                floor.Commit();
-            break;
-        case TTraceEvent::Rollback:
-            floor.Rollback();
-            break;
-        }
+    // The first write: the first statement of a transaction, or one that
+    // committed on its own (its commit follows it).
+    size_t firstWrite = events.size();
+    for (size_t i = 0; i < events.size() && firstWrite == events.size(); ++i) {
+        if (events[i].kind == TTraceEvent::Statement && events[i].explicitTransaction)
+            firstWrite = i;
+        else if (events[i].kind == TTraceEvent::Commit && i > 0)
+            firstWrite = i - 1;
     }
+    for (size_t i = 0; i < events.size(); ++i) {
+        const TTraceEvent& e = events[i];
+        if (e.kind == TTraceEvent::Rollback)
+            throw Exception(QStringLiteral("the traced scan rolled back"));
+        if (e.kind != TTraceEvent::Statement)
+            continue;
+        if (!e.error.isEmpty())
+            throw Exception(QStringLiteral("the traced scan failed: ") + e.error);
+        if (i == firstWrite)
+            floor.StartTransaction();
+        TParams params;
+        for (const auto& p : e.params)
+            if (!params.FindParam(p.first))
+                params.Add(p.first).SetValue(p.second);
+        floor.Execute(e.sql, params);
+    }
+    if (floor.InTransaction())
+        floor.Commit();
 }
 
 // ---------------------------------------------------------------- embedded run
@@ -483,9 +490,14 @@ int main(int argc, char** argv) {
         const auto& big = all[large];
         printGoal("accepted with stock movement, median at largest N", big.at(AcceptedStock).engine().median,
                   "ms", 10, false);
-        printGoal("accepted with stock movement, engine/floor",
-                  big.at(AcceptedStock).engine().median / big.at(AcceptedStock).floor().median, "x", 1.25,
-                  true);
+        for (const int kind : {AcceptedStock, AcceptedPosting}) {
+            const KindResult& r = big.at(kind);
+            printGoal(qPrintable(QStringLiteral("%1, engine/floor").arg(QLatin1String(kKinds[kind].name))),
+                      r.engine().median / r.floor().median, "x", 1.1, true);
+            printGoal(
+                qPrintable(QStringLiteral("%1, commits per scan").arg(QLatin1String(kKinds[kind].name))),
+                r.commits, "", 1, true);
+        }
         if (large != small)
             printGoal(qPrintable(
                           QStringLiteral("accepted with stock movement, N=%1 vs N=%2").arg(large).arg(small)),

@@ -1,9 +1,65 @@
 #include "core/Secrets.h"
 
 #include "core/AppFolder.h"
+#include "core/Dialogs.h"
+#include "core/Exceptions.h"
 #include "core/IniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Every line a blank, a comment, a [section] or a key=value; anything else
+// is a damaged file (or not a secrets file at all).
+QString parseProblem(const QByteArray& bytes) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const bool fine =
+            !line.contains('\0') && (line.isEmpty() || line.startsWith(';') ||
+                                     (line.startsWith('[') && line.contains(']')) || line.indexOf('=') > 0);
+        if (!fine)
+            return QStringLiteral("a linha %1 não é uma seção nem uma chave").arg(i + 1);
+    }
+    return QString();
+}
+
+// The passwords are for the station's own user; as ssh does for keys, a
+// file others may read is reported, once per file, and still used.
+void warnIfOthersMayRead(const QString& fileName) {
+    static QStringList warned;
+    const QFileDevice::Permissions permissions = QFileInfo(fileName).permissions();
+    if (!(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) || warned.contains(fileName))
+        return;
+    warned << fileName;
+    Dialogs::Warning(QStringLiteral("O arquivo de segredos %1 pode ser lido por outros usuários. "
+                                    "Deixe-o legível só para o dono: chmod 600 %1")
+                         .arg(fileName));
+}
+
+// A missing file reads as empty; one that is there must read and parse.
+TIniFile readFile() {
+    const QString fileName = Secrets::FileName();
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink())
+        return TIniFile(fileName);
+    QString problem;
+    QFile file(fileName);
+    if (info.isDir())
+        problem = QStringLiteral("é uma pasta");
+    else if (!file.open(QIODevice::ReadOnly))
+        problem = file.errorString();
+    else
+        problem = parseProblem(file.readAll());
+    if (!problem.isEmpty())
+        throw ESistemaError(
+            QStringLiteral("Não foi possível ler o arquivo de segredos %1: %2.").arg(fileName, problem));
+    warnIfOthersMayRead(fileName);
+    return TIniFile(fileName);
+}
+
+} // namespace
 
 namespace Secrets {
 
@@ -12,7 +68,7 @@ QString FileName() {
 }
 
 QString Value(const QString& section, const QString& key) {
-    return TIniFile(FileName()).ReadString(section, key, QString());
+    return readFile().ReadString(section, key, QString());
 }
 
 QString DatabasePassword(const QString& selector) {
@@ -22,6 +78,42 @@ QString DatabasePassword(const QString& selector) {
     if (!kSelectors.contains(selector))
         return QString();
     return Value(QStringLiteral("SenhasBanco"), selector);
+}
+
+namespace {
+
+const QString kAccessServer = QStringLiteral("ServidorAcesso");
+
+bool isLowerHex(const QString& text) {
+    static const QString kDigits = QStringLiteral("0123456789abcdef");
+    for (const QChar c : text)
+        if (!kDigits.contains(c))
+            return false;
+    return true;
+}
+
+// The value of an access-server entry: exactly `digits` hex digits.
+QString hexEntry(const QString& key, int digits, Qt::CaseSensitivity letters) {
+    const QString value = Value(kAccessServer, key);
+    const QString checked = letters == Qt::CaseSensitive ? value : value.toLower();
+    if (value.size() == digits && isLowerHex(checked))
+        return value;
+    const QString lower = letters == Qt::CaseSensitive ? QStringLiteral(" minúsculos") : QString();
+    throw ESistemaError(
+        QStringLiteral("%1: [%2] %3 ausente ou inválida (são esperados %4 dígitos hexadecimais%5).")
+            .arg(FileName(), kAccessServer, key)
+            .arg(digits)
+            .arg(lower));
+}
+
+} // namespace
+
+QString AccessServerSystemKey() {
+    return hexEntry(QStringLiteral("ChaveSistema"), 32, Qt::CaseSensitive);
+}
+
+QByteArray AccessServerKeyTable() {
+    return QByteArray::fromHex(hexEntry(QStringLiteral("TabelaChave"), 8192, Qt::CaseInsensitive).toLatin1());
 }
 
 } // namespace Secrets

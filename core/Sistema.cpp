@@ -11,7 +11,9 @@
 #include "db/SQLConnection.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdlib>
 
 namespace {
@@ -25,7 +27,30 @@ void endProcess(int code) {
 
 std::function<void(int)> g_exitHandler = endProcess;
 
+TDatabaseChooser g_databaseChooser;
+
+std::optional<int> takeFirst(const QStringList& descriptions) {
+    return descriptions.isEmpty() ? std::nullopt : std::optional<int>(0);
+}
+
 const QString kPaths = QStringLiteral("Paths");
+
+// Why [Banco] Banco was not found: the settings file as it was found.
+QString settingsFileState(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.dir().exists())
+        return QStringLiteral("A pasta da instalação %1 não existe.").arg(info.absolutePath());
+    if (info.isDir())
+        return QStringLiteral("%1 é uma pasta.").arg(fileName);
+    if (!info.exists())
+        return QStringLiteral("%1 não existe.").arg(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 não pode ser lido: %2.").arg(fileName, file.errorString());
+    if (file.size() == 0)
+        return QStringLiteral("%1 está vazio.").arg(fileName);
+    return QStringLiteral("%1 não tem a chave Banco na seção [Banco].").arg(fileName);
+}
 
 // The [Paths] key of each connection, in creation order.
 const char* const kPathKeys[TSistema::ConnectionCount] = {"DB",         "DBCons",      "DBCEP",
@@ -66,6 +91,10 @@ void TSistema::SetExitHandler(std::function<void(int)> handler) {
     g_exitHandler = handler ? std::move(handler) : endProcess;
 }
 
+void TSistema::SetDatabaseChooser(TDatabaseChooser chooser) {
+    g_databaseChooser = std::move(chooser);
+}
+
 TSistema::TSistema() = default;
 TSistema::~TSistema() = default;
 
@@ -91,7 +120,8 @@ void TSistema::create() {
 
     m_settings.ConvertIntervals();
     if (Banco() == QLatin1String("ERRO"))
-        throw ESistemaError(QStringLiteral("Banco de dados não configurado no arquivo INI"));
+        throw ESistemaError(QStringLiteral("Banco de dados não configurado no arquivo INI"),
+                            settingsFileState(IniFileName()));
 }
 
 void TSistema::takeDatabaseFromAccessServer(const QString& host) {
@@ -118,13 +148,19 @@ TSistema::ServerChoice TSistema::chooseOnAccessServer(const QString& host) {
             QStringLiteral("Este programa não tem cliente para o servidor de acesso %1.").arg(host));
     m_manager->SetHost(host);
     m_manager->LoadDatabases();
-    if (m_manager->CompanyCount() == 0)
+    if (m_manager->CompanyCount() == 0) {
+        // The user sees the start fail; why goes to the administrator.
+        if (!m_manager->LastError().isEmpty())
+            qWarning().noquote()
+                << QStringLiteral("Servidor de acesso %1: %2").arg(host, m_manager->LastError());
         throw ESistemaError(
             QStringLiteral("O servidor de acesso %1 não informou nenhuma empresa.").arg(host));
+    }
 
     std::optional<TDatabaseInfo> selected;
     if (m_manager->DatabasesOfKind(0, TDatabaseInfoKind::G, 0).size() > 1) {
-        if (!m_manager->ChooseDatabase(TDatabaseInfoKind::G))
+        if (!m_manager->ChooseDatabase(TDatabaseInfoKind::G,
+                                       g_databaseChooser ? g_databaseChooser : takeFirst))
             return ServerChoice::Cancelled;
         selected = m_manager->Selected();
     }
@@ -165,6 +201,14 @@ QString TSistema::DatabasePath(Connection which) const {
 
 bool TSistema::IsFirebird3() const {
     return m_settings.Text(QStringLiteral("Banco"), QStringLiteral("VersaoFirebird")) == QLatin1String("3");
+}
+
+QString TSistema::SettingsProblem() const {
+    if (DatabaseKindOf(Banco()) != TDatabaseKind::Unknown)
+        return QString();
+    return QStringLiteral("[Banco] Banco=%1 em %2 não é um tipo de banco de dados conhecido "
+                          "(InterBase, FireBird ou DevartFireBird).")
+        .arg(Banco(), IniFileName());
 }
 
 void TSistema::Iniciar() {

@@ -49,6 +49,10 @@ public:
     // cancels the database choice (default std::exit). A handler that
     // returns leaves the creation failed, with no context.
     static void SetExitHandler(std::function<void(int)> handler);
+    // The database choice the access-server client shows when the first
+    // company has several main databases; without one (headless programs)
+    // the preselected first entry is taken.
+    static void SetDatabaseChooser(TDatabaseChooser chooser);
 
     ~TSistema() override;
 
@@ -59,6 +63,9 @@ public:
     QString TituloRel() const;
     QString DatabasePath(Connection which) const;
     bool IsFirebird3() const;
+    // What in the settings leaves the connections unconfigured (a [Banco]
+    // Banco of no known kind), for a start that failed; empty otherwise.
+    QString SettingsProblem() const;
     // Never logged or shown.
     const QString& DatabasePassword() const { return m_password; }
     IConnectionManager* ConnectionManager() const { return m_manager.get(); }

@@ -12,7 +12,9 @@
 struct TBarcode {
     qint64 Numero = 0; // 0 when the text carries no number; at most 18 digits, so exact
     bool DezDigitos = false;
-    QString Setor; // positions 11-12 of a 12-character barcode with sector
+    // Positions 11-12 of a 12-character barcode with sector, when all twelve
+    // are digits and the box number is not 0; empty otherwise.
+    QString Setor;
 };
 
 // The edit takes at most this many characters.

@@ -18,6 +18,7 @@
 #include "station/StationRoutines.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <utility>
 
@@ -113,13 +114,25 @@ TScanEngine::~TScanEngine() = default;
 
 bool TScanEngine::Create() {
     const TSistema& sistema = GetSistema();
-    try {
-        CarregarParametros(m_settings);
-    } catch (const Exception&) {
-        sistema.ShowError(QStringLiteral("Ocorreu um erro ao Carregar os Parâmetros."));
+    const auto falhar = [this](const QString& causa) {
+        m_falhaInicio = causa;
         if (m_observer)
             m_observer->CloseRequested();
         return false;
+    };
+    QString excesso;
+    try {
+        CarregarParametros(m_settings);
+        excesso = VerificarLimites(m_settings);
+    } catch (const Exception& e) {
+        sistema.ShowError(QStringLiteral("Ocorreu um erro ao Carregar os Parâmetros."));
+        return falhar(e.message());
+    }
+    // A setting the database cannot hold would fail every scan: the station
+    // does not start with it.
+    if (!excesso.isEmpty()) {
+        sistema.ShowError(excesso);
+        return falhar(excesso);
     }
     sistema.ConnectForm(*this);
     sistema.DumpQuerySql(*sqlCaixa);
@@ -211,6 +224,8 @@ void TScanEngine::ProcessarCodigo(const QString& codBar) {
         std::exception_ptr falha;
         QString texto;
         bool conflito = false;
+        QElapsedTimer relogio;
+        relogio.start();
         {
             TScanOutput saida(m_observer);
             IScanObserver* const observador = std::exchange(m_observer, &saida);
@@ -227,7 +242,11 @@ void TScanEngine::ProcessarCodigo(const QString& codBar) {
             } catch (const EDatabaseError& e) {
                 falha = std::current_exception();
                 texto = e.message();
-                conflito = e.IsUpdateConflict();
+                // The database reports a wait that ran out like a deadlock;
+                // a real deadlock is found at once. A peer that held the row
+                // for the whole wait (its end is not exact) would hold it
+                // again: no new try.
+                conflito = e.IsUpdateConflict() && relogio.elapsed() < kEsperaTravaSegundos * 1000 / 2;
             } catch (const Exception& e) {
                 falha = std::current_exception();
                 texto = e.message();

@@ -50,10 +50,13 @@ public:
 
     // The station's start-up, in order: settings, the main connection for
     // its statements, the box look-up (dumped), the sector list, the day
-    // totals, the labels. False when the settings could not be read: the
-    // error box has been shown and the window must close (CloseRequested);
-    // the engine is then of no further use.
+    // totals, the labels. False when the settings could not be read or one
+    // of them does not fit the database (VerificarLimites): the error box
+    // has been shown and the window must close (CloseRequested); the engine
+    // is then of no further use, and FalhaInicio says why (the database's
+    // message, or the setting and its limit).
     bool Create();
+    const QString& FalhaInicio() const { return m_falhaInicio; }
 
     // One scan of the barcode text the edit holds (at most 20 characters
     // are taken, as the edit takes no more).
@@ -116,6 +119,7 @@ private:
     IScanObserver* m_observer;
     std::unique_ptr<IStockPaths> m_stockPaths;
     TStationSettings m_settings;
+    QString m_falhaInicio;
 
     TScanState m_scan;
     std::optional<QString> m_tipoPedido; // the order's type, read at most once per scan

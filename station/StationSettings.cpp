@@ -4,14 +4,22 @@
 #include "core/Dialogs.h"
 #include "core/IniFile.h"
 #include "core/Sistema.h"
+#include "db/SQLQuery.h"
+#include "db/Statements.h"
 
 #include <QDir>
+#include <limits>
 
 namespace {
 
 const QString kAtuCaixaColetiva = QStringLiteral("ATU_CAIXA_COLETIVA");
 const QString kProdEstoque = QStringLiteral("PROD_ESTOQUE");
 const QString kFilialEstoque = QStringLiteral("FILIAL_ESTOQUE");
+
+const QString kColuna = QStringLiteral("select F.RDB$FIELD_TYPE as TIPO, F.RDB$CHARACTER_LENGTH as TAMANHO\n"
+                                       "from RDB$RELATION_FIELDS RF\n"
+                                       "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE\n"
+                                       "where RF.RDB$RELATION_NAME = :TABELA and RF.RDB$FIELD_NAME = :CAMPO");
 
 // Switches are on only when stored exactly as "S".
 bool flag(const QString& group, const QString& key) {
@@ -68,6 +76,72 @@ void readParams(TStationSettings& s) {
     s.ProdEstoqueMovCxColet = flag(kProdEstoque, QStringLiteral("PROD_ESTOQUE_MOV_CXCOLET"));
 }
 
+// What a column takes: characters for a text column, a range for an
+// integer one.
+struct TColumnLimit {
+    bool found = false;
+    bool text = false;
+    int length = 0;
+    qint64 minimum = std::numeric_limits<qint64>::min();
+    qint64 maximum = std::numeric_limits<qint64>::max();
+};
+
+TColumnLimit columnLimit(const QString& table, const QString& column) {
+    TOneShotQuery q(&GetSistema().MainConnection(), kColuna);
+    q.ParamByName(QStringLiteral("TABELA")).setAsString(table);
+    q.ParamByName(QStringLiteral("CAMPO")).setAsString(column);
+    q.Open();
+    TColumnLimit limit;
+    if (q.Eof())
+        return limit;
+    limit.found = true;
+    switch (q.FieldByName(QStringLiteral("TIPO")).AsInteger()) {
+    case 14: // CHAR
+    case 37: // VARCHAR
+        limit.text = true;
+        limit.length = q.FieldByName(QStringLiteral("TAMANHO")).AsInteger();
+        break;
+    case 7: // SMALLINT
+        limit.minimum = std::numeric_limits<qint16>::min();
+        limit.maximum = std::numeric_limits<qint16>::max();
+        break;
+    case 8: // INTEGER
+        limit.minimum = std::numeric_limits<qint32>::min();
+        limit.maximum = std::numeric_limits<qint32>::max();
+        break;
+    default:
+        break;
+    }
+    return limit;
+}
+
+QString textTooLong(const QString& setting, const QString& value, const QString& table,
+                    const QString& column) {
+    const TColumnLimit limit = columnLimit(table, column);
+    if (!limit.found || !limit.text || value.size() <= limit.length)
+        return QString();
+    return QStringLiteral("A configuração %1 (\"%2\") tem %3 caracteres, mas a coluna %4.%5 do banco de "
+                          "dados aceita no máximo %6. Corrija-a para a estação poder iniciar.")
+        .arg(setting, value)
+        .arg(value.size())
+        .arg(table, column)
+        .arg(limit.length);
+}
+
+QString numberOutOfRange(const QString& setting, qint64 value, const QString& table, const QString& column) {
+    const TColumnLimit limit = columnLimit(table, column);
+    if (!limit.found || limit.text || (value >= limit.minimum && value <= limit.maximum))
+        return QString();
+    return QStringLiteral(
+               "A configuração %1 vale %2, mas a coluna %3.%4 do banco de dados aceita de %5 a %6. "
+               "Corrija-a para a estação poder iniciar.")
+        .arg(setting)
+        .arg(value)
+        .arg(table, column)
+        .arg(limit.minimum)
+        .arg(limit.maximum);
+}
+
 } // namespace
 
 QString StationIniFileName() {
@@ -79,4 +153,32 @@ void CarregarParametros(TStationSettings& settings) {
     if (settings.FilialEstoqueProducao == 0)
         readProductionStockBranch(settings);
     readParams(settings);
+}
+
+QString VerificarLimites(const TStationSettings& s) {
+    const QString ini = QStringLiteral(" de Sorvane.Ini");
+    const QString param = QStringLiteral(" da tabela PARAM");
+    // A collection is compared with a product's (a programming's name, the
+    // other column, is far longer than the programming collections).
+    const QString problems[] = {
+        textTooLong(QStringLiteral("[ESTEIRA] CODESTEIRA") + ini, s.Esteira, QStringLiteral("CODCXCOLET"),
+                    QStringLiteral("ESTEIRA_CX")),
+        textTooLong(QStringLiteral("[COLECAO] CODIGO") + ini, s.Colecao, QStringLiteral("PRODUTO"),
+                    QStringLiteral("COLECAO_PR")),
+        textTooLong(kAtuCaixaColetiva + QStringLiteral(" / SETOR_ATU_PRODUCAO_SETOR") + param,
+                    s.SetorAtuProducaoSetor, QStringLiteral("PRODUCAO_SETOR"), QStringLiteral("SETOR_PS")),
+        numberOutOfRange(
+            QStringLiteral("[ESTEIRA] FILIAL_ESTOQUE_PRODUCAO") + ini +
+                QStringLiteral(" (ou PRODUCAO_ESTOQUE / FILIAL_ESTOQUE") + param + QLatin1Char(')'),
+            s.FilialEstoqueProducao, QStringLiteral("PRODUCAO_ESTOQUE"), QStringLiteral("FILIAL_EMP_ES")),
+        numberOutOfRange(QStringLiteral("[ESTEIRA] FILIAL_ESTOQUE") + ini, s.FilialEstoque,
+                         QStringLiteral("PROD_ESTOQUE_MOV"), QStringLiteral("FILIAL_MV")),
+        numberOutOfRange(kAtuCaixaColetiva + QStringLiteral(" / FILIAL_ESTOQUE") + param,
+                         s.ParamFilialEstoque, QStringLiteral("PROD_ESTOQUE_MOV"),
+                         QStringLiteral("FILIAL_MV")),
+    };
+    for (const QString& problem : problems)
+        if (!problem.isEmpty())
+            return problem;
+    return QString();
 }

@@ -51,3 +51,10 @@ QString StationIniFileName();
 // production stock branch in Sorvane.Ini or PARAM a warning box says so and
 // loading goes on. Database errors are raised.
 void CarregarParametros(TStationSettings& settings);
+
+// The settings the station writes into columns or compares with them
+// (conveyor, sector, collection, stock branches), held against what those
+// columns take in this database: a value that does not fit would fail every
+// scan. Empty when all fit, otherwise the text that names the first setting
+// that does not and its limit. Database errors are raised.
+QString VerificarLimites(const TStationSettings& settings);

@@ -13,6 +13,7 @@
 #include "framework/UFMdiChild.h"
 #include "tests/fixtures/SistemaHome.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFormLayout>
@@ -109,6 +110,17 @@ TEST(MainWindow, StartUpOpensTheWindowsAndAnswersASecondCopy) {
     ASSERT_EQ(frmPrinc->mdiArea->subWindowList().size(), 1);
     EXPECT_EQ(frmPrinc->mdiArea->subWindowList()[0]->widget()->objectName(),
               QStringLiteral("frmAtuEtiqCxCol"));
+
+    // The caption menu's version history is this program's: without its
+    // service configured it says so, instead of "not available".
+    auto* station = qobject_cast<TfMdiChild*>(frmPrinc->mdiArea->subWindowList()[0]->widget());
+    ASSERT_TRUE(station);
+    const int shown = dialogs.Shown().size();
+    station->Log1->trigger();
+    ASSERT_EQ(dialogs.Shown().size(), shown + 1);
+    EXPECT_EQ(dialogs.Shown().last().caption, QStringLiteral("Erro"));
+    EXPECT_TRUE(dialogs.Shown().last().text.startsWith(
+        QStringLiteral("O serviço ServicosFabricante não está configurado")));
 
     frmPrinc->showMinimized();
     emit instance.raiseRequested();

@@ -8,6 +8,7 @@
 #include "tests/fixtures/SistemaHome.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +134,79 @@ TEST(SistemaCreation, TakesTheDatabasePasswordFromTheSecretsFile) {
     }
     SistemaHome withoutSecrets(kDevart);
     EXPECT_EQ(GetSistema().DatabasePassword(), QString()) << "a missing secrets file is an empty password";
+}
+
+// The secrets file: one that others may read is used, with a warning once
+// per file; one that is there but cannot be read or parsed stops the start
+// with its path, where it used to read as no password.
+TEST(SistemaCreation, TheSecretsFileIsCheckedBeforeItIsUsed) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> make;
+        bool warned;
+        QString error; // empty: the password is read
+    };
+    const QByteArray secrets("; senhas\n[SenhasBanco]\n1=senha1\n");
+    const auto write = [&](const QString& file, const QByteArray& bytes,
+                           QFileDevice::Permissions permissions) {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.close();
+        out.setPermissions(permissions);
+    };
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString unreadable = QStringLiteral("Não foi possível ler o arquivo de segredos %1: ");
+    const Case cases[] = {
+        {"for its owner only", [&](const QString& f) { write(f, secrets, owner); }, false, {}},
+        {"readable by the group",
+         [&](const QString& f) { write(f, secrets, owner | QFileDevice::ReadGroup); },
+         true,
+         {}},
+        {"readable by others",
+         [&](const QString& f) { write(f, secrets, owner | QFileDevice::ReadOther); },
+         true,
+         {}},
+        {"a folder", [](const QString& f) { QDir().mkpath(f); }, false,
+         unreadable + QStringLiteral("é uma pasta.")},
+        {"a link to nothing", [](const QString& f) { QFile::link(f + QStringLiteral(".nada"), f); }, false,
+         unreadable},
+        {"damaged",
+         [&](const QString& f) {
+             write(f,
+                   QByteArray("\x7f"
+                              "ELF\x02\x01\0\0",
+                              8),
+                   owner);
+         },
+         false, unreadable + QStringLiteral("a linha 1 não é uma seção nem uma chave.")},
+        {"a line that is no entry", [&](const QString& f) { write(f, secrets + "senha\n", owner); }, false,
+         unreadable + QStringLiteral("a linha 4 não é uma seção nem uma chave.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SistemaHome home(kDevart + QStringLiteral("CHAVE=1\n"));
+        const QString file = home.filePath(QStringLiteral("Segredos.ini"));
+        c.make(file);
+        TScriptedDialogs dialogs(TScriptedDialogs::Mode::Lenient);
+        try {
+            EXPECT_EQ(GetSistema().DatabasePassword(), QStringLiteral("senha1"));
+            EXPECT_TRUE(c.error.isEmpty());
+        } catch (const ESistemaError& e) {
+            EXPECT_FALSE(c.error.isEmpty()) << e.what();
+            EXPECT_TRUE(e.message().startsWith(c.error.arg(file))) << e.what();
+        }
+        const QString warning = QStringLiteral("O arquivo de segredos %1 pode ser lido por outros usuários. "
+                                               "Deixe-o legível só para o dono: chmod 600 %1")
+                                    .arg(file);
+        EXPECT_EQ(dialogs.Shown().size(), c.warned ? 1 : 0);
+        if (c.warned) {
+            EXPECT_EQ(dialogs.Shown()[0].text, warning);
+            TSistema::Reset();
+            GetSistema();
+            EXPECT_EQ(dialogs.Shown().size(), 1) << "once per file";
+        }
+    }
 }
 
 TEST(SistemaCreation, MonoPathsResolveInTheApplicationFolderForFourDatabases) {
@@ -364,7 +438,7 @@ public:
         const auto list = DatabasesOfKind(company, kind, parent);
         return list.isEmpty() ? std::nullopt : std::optional<TDatabaseInfo>(list.first());
     }
-    bool ChooseDatabase(TDatabaseInfoKind kind) override {
+    bool ChooseDatabase(TDatabaseInfoKind kind, const TDatabaseChooser&) override {
         ++m_state.chooseCalls;
         if (m_state.choice < 0)
             return false;

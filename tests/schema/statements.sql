@@ -39,6 +39,12 @@ insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values (:GRUPO, :PARAM, :VALOR)
 -- @ station: the order item locked first in a scan's transaction !index
 select PEDIDO_IT from ITENSPV where PEDIDO_IT = :PEDIDO and ITEM_IT = :ITEM with lock
 
+-- @ station: a column's type and length, for the settings that end up in it
+select F.RDB$FIELD_TYPE as TIPO, F.RDB$CHARACTER_LENGTH as TAMANHO
+from RDB$RELATION_FIELDS RF
+join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+where RF.RDB$RELATION_NAME = :TABELA and RF.RDB$FIELD_NAME = :CAMPO
+
 -- @ station: sector list
 select COD_SE, TIPO_OPERACAO_SE from SETOR order by COD_SE
 

@@ -3,7 +3,8 @@
 // generated orders at once, each station its own box of every item, so they
 // share orders, items and tickets but never a box. Every box must be
 // accepted and written exactly once, the last box of a ready-delivery item
-// must put the item into the stock, and no station may see a lock error.
+// must put the item into the stock (changed and logged once), and no
+// station may see a lock error.
 #include "app/DemoInstallation.h"
 #include "db/Exception.h"
 #include "db/SQLConnection.h"
@@ -383,8 +384,9 @@ TEST_F(MultiStation, FourStationsScanTheBoxesOfSharedOrdersAtOnceAndEachBoxIsWri
         wrong.Report();
     }
 
-    // Item by item: nothing pending, ready-delivery items in the stock (two
-    // stations may both see the last box go and both say so in the log),
+    // Item by item: nothing pending, ready-delivery items in the stock,
+    // completed once (the stations finishing an item take turns, so the
+    // last one sees the others' boxes read and alone logs the change),
     // customer items as they were.
     const QHash<QString, QStringList> items = Rows(
         QStringLiteral("select IT.PEDIDO_IT || '|' || IT.ITEM_IT, IT.SIT_IT, "
@@ -405,13 +407,11 @@ TEST_F(MultiStation, FourStationsScanTheBoxesOfSharedOrdersAtOnceAndEachBoxIsWri
             const QStringList expected{stock ? QStringLiteral("E in-stock-date - 0")
                                              : QStringLiteral("P - - 0")};
             const QStringList logs = itemLogs.value(key);
-            const bool logsRight = stock ? !logs.isEmpty() && logs.size() <= kStations &&
-                                               logs.count(QStringLiteral("E SORVANE")) == logs.size()
-                                         : logs.isEmpty();
+            const bool logsRight = stock ? logs == QStringList{QStringLiteral("E SORVANE")} : logs.isEmpty();
             if (items.value(key) != expected || !logsRight)
                 wrongItems.Add(QStringLiteral("%1: expected [%2] with %3, found [%4] with log [%5]")
                                    .arg(key, expected.join(QStringLiteral("; ")),
-                                        stock ? QStringLiteral("1 to 4 log lines 'E SORVANE'")
+                                        stock ? QStringLiteral("one log line 'E SORVANE'")
                                               : QStringLiteral("no log line"),
                                         items.value(key).join(QStringLiteral("; ")),
                                         logs.join(QStringLiteral("; "))));

@@ -4,6 +4,7 @@
 #include "StationFixture.h"
 #include "StationLabels.h"
 #include "core/Sistema.h"
+#include "db/Exception.h"
 #include "db/SQLQuery.h"
 #include "station/ScanWrites.h"
 
@@ -548,6 +549,48 @@ TEST(ItemSituation, PendingBoxesOfAnItemAreThoseNotYetUpdated) {
     }));
     station.Scan(Label10(4120401)); // 4120402 of item 001 is still pending; item 002 is all read
     EXPECT_EQ(pending, (QVector<bool>{true, false}));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- a commit that fails
+
+using TTone = TRecordingTonePlayer::Tone;
+
+// Every write of the scan goes through and then its commit fails (a full
+// disk; here a commit trigger while the PARAM row TESTE / FALHA exists):
+// the operator sees the error in red only — no green verdict, no success
+// tones before it — and nothing of the scan is kept, so the same label
+// scanned once the fault is gone goes through.
+TEST(CommitFailure, AScanWhoseCommitFailsShowsRedOnly) {
+    Station station;
+    station.SetParam(kAtu, QStringLiteral("ALERTA_SONORO"), QStringLiteral("S"));
+    station.Exec(QStringLiteral("create exception E_FALHA_COMMIT 'falha no commit'"));
+    station.Exec(QStringLiteral(
+        "create trigger FALHA_COMMIT on transaction commit as begin "
+        "if (exists(select 1 from CODCXCOLET where CODIGO_CX = 4120103 and DTATUALIZ_CX is not null) and "
+        "exists(select 1 from PARAM where GRUPO_PA = 'TESTE' and PARAM_PA = 'FALHA')) "
+        "then exception E_FALHA_COMMIT; end"));
+    station.SetParam(QStringLiteral("TESTE"), QStringLiteral("FALHA"), QStringLiteral("S"));
+    TScanEngine& engine = station.Start();
+    const qint64 volumes = engine.TotalVolumes();
+
+    EXPECT_THROW(station.Scan(Label12(4120103)), EDatabaseError);
+    ASSERT_EQ(station.observer.verdicts.size(), 1) << station.Verdicts().join('/').toStdString();
+    EXPECT_EQ(station.observer.verdicts[0].kind, TVerdict::Erro);
+    EXPECT_TRUE(station.observer.verdicts[0].text.contains(QLatin1String("falha no commit")));
+    EXPECT_EQ(station.ScanTones(), (QVector<TTone>{{1800, 100}, {1450, 100}, {1800, 100}, {1450, 250}}));
+    EXPECT_EQ(engine.TotalVolumes(), volumes);
+    EXPECT_TRUE(station.Value(QStringLiteral("select DTATUALIZ_CX from CODCXCOLET where CODIGO_CX = 4120103"))
+                    .isNull());
+
+    station.SetParam(QStringLiteral("TESTE"), QStringLiteral("FALHA"), QString());
+    station.Scan(Label12(4120103));
+    EXPECT_EQ(station.Verdicts(), QStringList{kAtualizada});
+    EXPECT_EQ(station.ScanTones(), (QVector<TTone>{{2450, 120}, {2800, 140}}));
+    EXPECT_EQ(engine.TotalVolumes(), volumes + 1);
 }
 
 } // namespace

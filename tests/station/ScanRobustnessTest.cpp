@@ -7,8 +7,12 @@
 #include "db/Exception.h"
 #include "db/SQLQuery.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -71,14 +75,6 @@ TEST(ScanRobustness, AnyTextEndsInAVerdictWithTheStationReady) {
 }
 
 // ---------------------------------------------------------------- database errors
-
-void InjectFailure(Station& station, const QString& table, const QString& condition) {
-    TSQLConnection& db = station.erp.connection();
-    db.ExecuteDirect(QStringLiteral("create exception E_FALHA_TESTE 'falha injetada'"));
-    db.ExecuteDirect(QStringLiteral("create trigger FALHA_TESTE for %1 before insert or update as begin "
-                                    "if (%2) then exception E_FALHA_TESTE; end")
-                         .arg(table, condition));
-}
 
 qint64 Count(Station& station, const QString& sql) {
     return station.Value(sql).toLongLong();
@@ -150,9 +146,8 @@ TEST(DatabaseErrorMidScan, AFailureAtAnyWriteLeavesTheDatabaseAsBeforeAndARescan
         station.SetParam(QStringLiteral("ATU_CAIXA_COLETIVA"), QStringLiteral("ATU_ETIQ_CX_UNIT_PEND"),
                          QStringLiteral("S"));
         // The trigger fails while the PARAM row TESTE / FALHA exists.
-        InjectFailure(station, c.table,
-                      c.condition + QStringLiteral(" and exists(select 1 from PARAM where GRUPO_PA = 'TESTE' "
-                                                   "and PARAM_PA = 'FALHA')"));
+        InjectWriteFailure(station.erp.connection(), c.table,
+                           c.condition + QStringLiteral(" and ") + WhileParamFalha());
         station.SetParam(QStringLiteral("TESTE"), QStringLiteral("FALHA"), QStringLiteral("S"));
         // The company that releases items posts nothing here: its release
         // leaves no release date, which the production stock refuses.
@@ -200,6 +195,128 @@ TEST(DatabaseErrorMidScan, AFailureAtAnyWriteLeavesTheDatabaseAsBeforeAndARescan
                 0);
         }
     }
+}
+
+// ---------------------------------------------------------------- two stations, one item
+
+// What another station's scan of box 4120401 holds until it commits: the
+// lock on the order item 041204/001, taken first in its transaction.
+const QString kTravaItem =
+    QStringLiteral("select PEDIDO_IT from ITENSPV where PEDIDO_IT = '041204' and ITEM_IT = '001' with lock");
+
+qint64 ItemLogLines(Station& station) {
+    return Count(station, QStringLiteral("select count(*) from LOG_ALTERACOES where ARQ_LG = 'ITENSPV' and "
+                                         "CAMPO_LG = 'SIT_IT' and CHAVE_LG = '041204|001'"));
+}
+
+// The last two boxes of a ready-delivery item on two conveyors at once.
+// Station A (a connection of its own, in a thread of its own) has locked
+// the item and marked its box 4120401 as read, not yet committed. Station
+// B's scan of 4120402 counts A's box as pending in its reads, then waits
+// for the item; A commits only once B is seen waiting (in the monitoring
+// tables). B's lock then goes through, its writes see A's box read and it
+// puts the item into the stock: changed and logged once.
+TEST(TwoStationsOneItem, TheSecondWaitsForTheFirstAndCompletesTheItemOnce) {
+    Station station;
+    station.StartWithStock();
+    std::promise<void> held;
+    std::atomic<bool> sawWaiting{false};
+    std::string failure;
+    std::thread stationA([&] {
+        bool signalled = false;
+        try {
+            const std::unique_ptr<TSQLConnection> a = station.erp.connect();
+            const std::unique_ptr<TSQLConnection> monitor = station.erp.connect();
+            a->StartTransaction();
+            a->Execute(kTravaItem);
+            a->Execute(QStringLiteral("update CODCXCOLET set DTATUALIZ_CX = current_timestamp, USUARIO_CX = "
+                                      "'SORVANE', ESTEIRA_CX = '02' where CODIGO_CX = 4120401"));
+            const qint64 attachmentA =
+                a->Execute(QStringLiteral("select current_connection from rdb$database"))
+                    .rows.value(0)
+                    .value(0)
+                    .toLongLong();
+            held.set_value();
+            signalled = true;
+            // Each look in a transaction of its own: the monitoring tables
+            // are a snapshot per transaction.
+            for (int look = 0; look < 6000 && !sawWaiting; ++look) {
+                monitor->StartTransaction();
+                sawWaiting = monitor
+                                 ->Execute(QStringLiteral("select count(*) from MON$STATEMENTS where "
+                                                          "MON$ATTACHMENT_ID not in (current_connection, %1) "
+                                                          "and MON$STATE = 1 and MON$SQL_TEXT containing "
+                                                          "'with lock'")
+                                               .arg(attachmentA))
+                                 .rows.value(0)
+                                 .value(0)
+                                 .toLongLong() > 0;
+                monitor->Commit();
+                if (!sawWaiting)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            a->Commit();
+            a->Close();
+            monitor->Close();
+        } catch (const Exception& e) {
+            failure = e.what();
+        }
+        if (!signalled)
+            held.set_value();
+    });
+    held.get_future().wait();
+    try {
+        station.Scan(Label10(4120402));
+    } catch (const Exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    stationA.join();
+    ASSERT_EQ(failure, std::string());
+    EXPECT_TRUE(sawWaiting);
+
+    EXPECT_EQ(station.Engine().Verdict().text, QStringLiteral("Etiqueta Atualizada."));
+    EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Etiqueta Atualizada.")});
+    EXPECT_EQ(station.Value(QStringLiteral(
+                  "select SIT_IT from ITENSPV where PEDIDO_IT = '041204' and ITEM_IT = '001'")),
+              QVariant(QStringLiteral("E")));
+    EXPECT_EQ(ItemLogLines(station), 1);
+    EXPECT_EQ(Count(station, QStringLiteral("select count(*) from PROD_ESTOQUE_MOV where CODIGO_CXCOLET_MV = "
+                                            "4120402")),
+              1);
+    const QVector<TTraceEvent> locks = station.StatementsWith(QStringLiteral("with lock"));
+    ASSERT_FALSE(locks.isEmpty());
+    EXPECT_TRUE(locks.last().error.isEmpty()) << locks.last().error.toStdString();
+}
+
+// A station that holds the item longer than the lock time-out: the scan
+// ends with the database's error in red after one try (the peer would hold
+// it again), nothing written, and the same label goes through once the
+// item is free.
+TEST(TwoStationsOneItem, AStationHoldingTheItemTooLongEndsTheScanWithNothingWritten) {
+    Station station;
+    TScanEngine& engine = station.StartWithStock();
+    const QStringList before = Snapshot(station);
+    const std::unique_ptr<TSQLConnection> other = station.erp.connect();
+    other->StartTransaction();
+    other->Execute(kTravaItem);
+    QString error;
+    try {
+        station.Scan(Label10(4120401));
+        ADD_FAILURE() << "the scan did not fail";
+    } catch (const EDatabaseError& e) {
+        error = e.message();
+    }
+    other->Rollback();
+    other->Close();
+    EXPECT_EQ(station.StatementsWith(QStringLiteral("with lock")).size(), 1);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(engine.Verdict().text, error);
+    EXPECT_EQ(engine.Verdict().color, QColor(255, 0, 0));
+    EXPECT_FALSE(GetSistema().MainConnection().InTransaction());
+    EXPECT_EQ(Snapshot(station), before);
+
+    station.Scan(Label10(4120401));
+    EXPECT_EQ(station.Verdicts(), QStringList{QStringLiteral("Etiqueta Atualizada.")});
 }
 
 } // namespace

@@ -85,6 +85,10 @@ TEST(StationSector, TheFirstLabelWithASectorGivesItToAStationWithout) {
     const Step steps[] = {
         {"112345678900", ""},   // 00 is no sector
         {"11234567890", ""},    // 11 characters carry none
+        {"ABCDEFGHIJ'x", ""},   // a garbled read carries none
+        {"1ABCDEFGHI05", ""},   // nor one whose number does not read
+        {"A12345678905", ""},   // nor one with any other character than a digit
+        {"100000000005", ""},   // nor one of box 0
         {"112345678905", "05"}, // taken for good
         {"112345678907", "05"},
     };

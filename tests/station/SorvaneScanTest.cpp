@@ -1,8 +1,10 @@
 // sorvane-scan on a demo installation: the verdicts the demo promises for
 // its sample barcodes, one JSON line per scan, a database error that ends
-// one scan only, and a start without an installation.
+// one scan only, every start that fails, lines of any length, and the stop
+// signals, which also end the station window's program.
 #include "StationLabels.h"
 #include "app/DemoInstallation.h"
+#include "core/IniFile.h"
 #include "db/SQLConnection.h"
 
 #include <QDir>
@@ -12,7 +14,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,13 +28,21 @@ struct ScanRun {
     QString errors;
 };
 
-ScanRun RunScan(const QString& home, const QStringList& barcodes) {
-    QProcess process;
+void StartProgram(QProcess& process, const char* program, const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SORVANE_HOME"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The window's single-instance guard lives in the temporary folder: one
+    // of its own, away from any other copy on this machine.
+    env.insert(QStringLiteral("TMPDIR"), home);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(SORVANE_SCAN_PATH), QStringList());
-    process.write((barcodes.join('\n') + '\n').toUtf8());
+    process.start(QString::fromUtf8(program), QStringList());
+}
+
+ScanRun RunScanInput(const QString& home, const QByteArray& input) {
+    QProcess process;
+    StartProgram(process, SORVANE_SCAN_PATH, home);
+    process.write(input);
     process.closeWriteChannel();
     ScanRun run;
     if (!process.waitForFinished(300000)) {
@@ -42,6 +56,10 @@ ScanRun RunScan(const QString& home, const QStringList& barcodes) {
         if (!line.isEmpty())
             run.scans << QJsonDocument::fromJson(line).object();
     return run;
+}
+
+ScanRun RunScan(const QString& home, const QStringList& barcodes) {
+    return RunScanInput(home, (barcodes.join('\n') + '\n').toUtf8());
 }
 
 // The demo's table of sample barcodes, as sorvane-demo prints it (dates
@@ -282,6 +300,244 @@ TEST_F(SorvaneScan, ADatabaseErrorEndsOneScanOnly) {
     EXPECT_EQ(VerdictTexts(run.scans[1]), QStringList{QStringLiteral("Etiqueta Atualizada.")});
     EXPECT_TRUE(run.errors.contains(QStringLiteral("A filial do estoque de produção não foi configurada")))
         << run.errors.toStdString();
+}
+
+// ---------------------------------------------------------------- starts that fail
+
+// Every start that fails says so on standard error — the boxes' captions
+// and texts and what lay beneath (the file looked at, the database's own
+// message) — and ends with status 1 before reading any line.
+TEST_F(SorvaneScan, EveryFailedStartTellsItsBoxesAndCauseAndExitsWith1) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> breakIt;
+        QStringList said; // %1 stands for the installation folder
+    };
+    const auto ini = [](const QString& folder, const char* file, const char* section, const char* key,
+                        const QString& value) {
+        TIniFile(folder + QLatin1Char('/') + QLatin1String(file))
+            .WriteString(QLatin1String(section), QLatin1String(key), value);
+    };
+    const auto replace = [](const QString& path, const QByteArray& bytes) {
+        QFile::remove(path);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    const QString noDatabase = QStringLiteral("Banco de dados não configurado no arquivo INI");
+    const QString paramBox = QStringLiteral("Erro: Erro ao abrir a tabela PARAM");
+    const QString settingsBox = QStringLiteral("Erro: Ocorreu um erro ao Carregar os Parâmetros.");
+    const QString fdb = QStringLiteral("%1/bdados/SORVANE.FDB");
+    const Case cases[] = {
+        {"no installation folder",
+         [](const QString& f) { QDir(f).removeRecursively(); },
+         {noDatabase, QStringLiteral("A pasta da instalação %1 não existe.")}},
+        {"no Parametros.ini",
+         [](const QString& f) { QFile::remove(f + QStringLiteral("/Parametros.ini")); },
+         {noDatabase, QStringLiteral("%1/Parametros.ini não existe.")}},
+        {"an empty Parametros.ini",
+         [&](const QString& f) { replace(f + QStringLiteral("/Parametros.ini"), {}); },
+         {noDatabase, QStringLiteral("%1/Parametros.ini está vazio.")}},
+        {"a folder for Parametros.ini",
+         [](const QString& f) {
+             QFile::remove(f + QStringLiteral("/Parametros.ini"));
+             QDir(f).mkdir(QStringLiteral("Parametros.ini"));
+         },
+         {noDatabase, QStringLiteral("%1/Parametros.ini é uma pasta.")}},
+        {"no database file",
+         [&](const QString& f) { QFile::remove(fdb.arg(f)); },
+         {paramBox, settingsBox, fdb}},
+        {"not a database",
+         [&](const QString& f) { replace(fdb.arg(f), QByteArray(8192, 'x')); },
+         {paramBox, settingsBox, fdb}},
+        {"a folder for the database",
+         [&](const QString& f) {
+             QFile::remove(fdb.arg(f));
+             QDir().mkpath(fdb.arg(f));
+         },
+         {paramBox, settingsBox, fdb}},
+        {"a server that refuses the connection",
+         [&](const QString& f) {
+             ini(f, "Parametros.ini", "Paths", "DB", QStringLiteral("127.0.0.1/1:x.fdb"));
+         },
+         {paramBox, settingsBox, QStringLiteral("127.0.0.1")}},
+        {"an unknown database kind",
+         [&](const QString& f) { ini(f, "Parametros.ini", "Banco", "Banco", QStringLiteral("Oracle")); },
+         {paramBox, settingsBox, QStringLiteral("Oracle")}},
+        {"an access server",
+         [&](const QString& f) {
+             ini(f, "Parametros.ini", "ORUSERVER", "HOST", QStringLiteral("127.0.0.1:1"));
+         },
+         {QStringLiteral("Falha ao conectar.")}},
+        {"a conveyor longer than its column",
+         [&](const QString& f) {
+             ini(f, "Sorvane.Ini", "ESTEIRA", "CODESTEIRA", QString(21, QLatin1Char('E')));
+         },
+         {QStringLiteral("Erro: A configuração [ESTEIRA] CODESTEIRA de Sorvane.Ini"),
+          QStringLiteral("CODCXCOLET.ESTEIRA_CX do banco de dados aceita no máximo 20.")}},
+        {"a folder for the secrets file",
+         [](const QString& f) {
+             QFile::remove(f + QStringLiteral("/Segredos.ini"));
+             QDir(f).mkdir(QStringLiteral("Segredos.ini"));
+         },
+         {QStringLiteral("Não foi possível ler o arquivo de segredos %1/Segredos.ini: é uma pasta.")}},
+        {"a damaged secrets file",
+         [&](const QString& f) {
+             replace(f + QStringLiteral("/Segredos.ini"), QByteArray("\x7f"
+                                                                     "ELF\x02\x01",
+                                                                     6));
+         },
+         {QStringLiteral("Não foi possível ler o arquivo de segredos %1/Segredos.ini: a linha 1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(demo->Folder()).removeRecursively();
+        CopyFolder(DemoTemplate(), demo->Folder());
+        c.breakIt(demo->Folder());
+        const ScanRun run = RunScan(demo->Folder(), {Label10(4120102)});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.scans.isEmpty());
+        for (const QString& fragment : c.said) {
+            const QString text =
+                fragment.contains(QLatin1String("%1")) ? fragment.arg(demo->Folder()) : fragment;
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("sorvane-scan: ") + text) ||
+                        run.errors.contains(text))
+                << text.toStdString() << "\nin\n"
+                << run.errors.toStdString();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- lines of any length
+
+// The lines of standard output once it holds `count` of them, or the
+// program ended.
+QList<QByteArray> ReadLines(QProcess& process, int count) {
+    QByteArray out;
+    while (out.count('\n') < count && process.waitForReadyRead(300000))
+        out += process.readAllStandardOutput();
+    QList<QByteArray> lines = out.split('\n');
+    lines.removeAll(QByteArray());
+    return lines;
+}
+
+// The largest resident size the running program has had, in kB.
+qint64 PeakResidentKb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Runs sorvane-scan on the input and, before the end of its input, waits
+// for `lines` scans and for the input to be taken, and reads the program's
+// peak resident size; then ends the input. Gives every scan.
+QVector<QJsonObject> ScanMeasured(const QString& home, const QByteArray& input, int lines, qint64& peakKb) {
+    QProcess process;
+    StartProgram(process, SORVANE_SCAN_PATH, home);
+    process.write(input);
+    QList<QByteArray> out = ReadLines(process, lines);
+    while (process.bytesToWrite() > 0 && process.waitForBytesWritten(300000)) {
+    }
+    peakKb = PeakResidentKb(process.processId());
+    process.closeWriteChannel();
+    process.waitForFinished(300000);
+    out += process.readAllStandardOutput().split('\n');
+    QVector<QJsonObject> scans;
+    for (const QByteArray& line : out)
+        if (!line.isEmpty())
+            scans << QJsonDocument::fromJson(line).object();
+    return scans;
+}
+
+// A line longer than any barcode is read up to a bound and the rest
+// dropped: it is answered as what fits in the window's 20-character edit,
+// and its line says it was cut. Neither a 64 MB line nor a 64 MB stream
+// without a line break raises the program's peak memory by a fraction of
+// either (the whole line in memory took some 690 MB).
+TEST_F(SorvaneScan, AnOverlongLineIsCutAndTheInputReadInBoundedMemory) {
+    const QByteArray huge(64 << 20, '1');
+    const QByteArray edit = huge.left(20);
+    qint64 plainKb = 0;
+    const QVector<QJsonObject> plain = ScanMeasured(demo->Folder(), edit + '\n', 1, plainKb);
+    ASSERT_EQ(plain.size(), 1);
+
+    qint64 hugeKb = 0;
+    const QVector<QJsonObject> scans =
+        ScanMeasured(demo->Folder(), huge + "\r\n" + Label10(4120102).toUtf8() + '\n' + huge, 2, hugeKb);
+    ASSERT_EQ(scans.size(), 3);
+    for (const int cut : {0, 2}) {
+        EXPECT_TRUE(scans[cut][QStringLiteral("cut")].toBool());
+        const QString barcode = scans[cut][QStringLiteral("barcode")].toString();
+        EXPECT_TRUE(barcode == QString::fromLatin1(huge.left(4096))) << barcode.size() << " characters";
+        EXPECT_EQ(scans[cut][QStringLiteral("events")], plain[0][QStringLiteral("events")]);
+    }
+    EXPECT_FALSE(scans[1].contains(QStringLiteral("cut")));
+    EXPECT_EQ(VerdictTexts(scans[1]), QStringList{QStringLiteral("Etiqueta Atualizada.")});
+    ASSERT_GT(plainKb, 0);
+    EXPECT_LT(hugeKb - plainKb, 16 * 1024) << "kB more than for one short line";
+}
+
+// ---------------------------------------------------------------- stop signals
+
+// SIGTERM and SIGINT end sorvane-scan after the scan in flight, also while
+// it waits for input, with the status of the signal (a shell shows 128 +
+// its number); a label sent afterwards is never scanned. Left to the
+// database client library, both would shut the connection down and leave
+// a station that fails every scan that follows.
+TEST_F(SorvaneScan, AStopSignalEndsItAfterTheScanInFlight) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QDir(demo->Folder()).removeRecursively();
+        CopyFolder(DemoTemplate(), demo->Folder());
+        QProcess process;
+        StartProgram(process, SORVANE_SCAN_PATH, demo->Folder());
+        process.write(Label10(4120102).toUtf8() + '\n');
+        const QList<QByteArray> first = ReadLines(process, 1);
+        ASSERT_EQ(first.size(), 1) << process.readAllStandardError().toStdString();
+        ::kill(pid_t(process.processId()), signal);
+        process.write(Label10(4120103).toUtf8() + '\n');
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(120000)) << "still running after the signal";
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(process.exitCode(), signal);
+        EXPECT_TRUE(process.readAllStandardOutput().trimmed().isEmpty()) << "nothing scanned after it";
+        EXPECT_EQ(
+            Query(QStringLiteral("select CODIGO_CX from CODCXCOLET where CODIGO_CX in (4120102, 4120103) "
+                                 "and DTATUALIZ_CX is not null")),
+            QStringList{QStringLiteral("4120102")});
+    }
+}
+
+// Whether the process holds the file open.
+bool HoldsOpen(qint64 pid, const QString& file) {
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == canonical)
+            return true;
+    return false;
+}
+
+// The window's program too: once its database is open (and with it the
+// client library's handlers), SIGTERM closes it with the signal's status.
+TEST_F(SorvaneScan, AStopSignalEndsTheWindowProgram) {
+    QProcess process;
+    StartProgram(process, SORVANE_PATH, demo->Folder());
+    ASSERT_TRUE(process.waitForStarted());
+    for (int i = 0; i < 3000 && !HoldsOpen(process.processId(), DemoDatabase()); ++i)
+        if (process.waitForFinished(100))
+            break;
+    ASSERT_TRUE(HoldsOpen(process.processId(), DemoDatabase()))
+        << process.readAllStandardError().toStdString();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(120000)) << "still running after the signal";
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(process.exitCode(), SIGTERM);
 }
 
 TEST(SorvaneScanStart, WithoutAnInstallationItSaysWhyAndStops) {

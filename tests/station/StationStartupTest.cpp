@@ -154,12 +154,81 @@ TEST(StationSettings, AFailureWhileLoadingClosesTheStation) {
     EXPECT_EQ(station.dialogs.Shown()[1].caption, QStringLiteral("Erro"));
     EXPECT_EQ(station.dialogs.Shown()[1].icon, TMsgIcon::Error);
     EXPECT_EQ(station.dialogs.Shown()[1].text, QStringLiteral("Ocorreu um erro ao Carregar os Parâmetros."));
+    EXPECT_FALSE(engine.FalhaInicio().isEmpty()) << "the database's message is kept for the report";
     const TStationSettings& s = engine.Settings();
     EXPECT_EQ(s.Esteira, QStringLiteral("01"));
     EXPECT_EQ(s.ObrigUltimoSetorAtualizado, QStringLiteral("04,05"));
     EXPECT_FALSE(s.CodBarra12DigComSetor);
     EXPECT_TRUE(s.SetorAtuProducaoSetor.isEmpty());
     EXPECT_FALSE(s.AlertaSonoro);
+}
+
+// A setting the database cannot hold would fail every scan ("string right
+// truncation"): the station does not start with it, and its box names the
+// setting and the limit.
+TEST(StationSettings, ASettingTheDatabaseCannotHoldKeepsTheStationFromStarting) {
+    struct Case {
+        const char* name;
+        QString ini;           // Sorvane.Ini
+        QString sector;        // PARAM SETOR_ATU_PRODUCAO_SETOR
+        QStringList statement; // run first
+        QString refused;       // the box; empty: the station starts
+    };
+    const QString fix = QStringLiteral(" Corrija-a para a estação poder iniciar.");
+    const QString longest(20, QLatin1Char('E'));
+    const Case cases[] = {
+        {"a conveyor as long as its column", QStringLiteral("[ESTEIRA]\nCODESTEIRA=") + longest, {}, {}, {}},
+        {"a longer conveyor",
+         QStringLiteral("[ESTEIRA]\nCODESTEIRA=") + longest + QLatin1Char('1'),
+         {},
+         {},
+         QStringLiteral(
+             "A configuração [ESTEIRA] CODESTEIRA de Sorvane.Ini (\"%1\") tem 21 caracteres, mas a "
+             "coluna CODCXCOLET.ESTEIRA_CX do banco de dados aceita no máximo 20.")
+                 .arg(longest + QLatin1Char('1')) +
+             fix},
+        {"a longer collection",
+         QStringLiteral("[COLECAO]\nCODIGO=VERAO202425\n"),
+         {},
+         {},
+         QStringLiteral(
+             "A configuração [COLECAO] CODIGO de Sorvane.Ini (\"VERAO202425\") tem 11 caracteres, mas "
+             "a coluna PRODUTO.COLECAO_PR do banco de dados aceita no máximo 10.") +
+             fix},
+        {"a longer sector",
+         Station::DemoIni(),
+         QStringLiteral("000006"),
+         {},
+         QStringLiteral("A configuração ATU_CAIXA_COLETIVA / SETOR_ATU_PRODUCAO_SETOR da tabela PARAM "
+                        "(\"000006\") tem 6 caracteres, mas a coluna PRODUCAO_SETOR.SETOR_PS do banco de "
+                        "dados aceita no máximo 5.") +
+             fix},
+        {"a branch beyond a small integer column",
+         QStringLiteral("[ESTEIRA]\nFILIAL_ESTOQUE=40000\n"),
+         {},
+         {QStringLiteral("alter table PROD_ESTOQUE_MOV drop FILIAL_MV"),
+          QStringLiteral("alter table PROD_ESTOQUE_MOV add FILIAL_MV smallint")},
+         QStringLiteral("A configuração [ESTEIRA] FILIAL_ESTOQUE de Sorvane.Ini vale 40000, mas a coluna "
+                        "PROD_ESTOQUE_MOV.FILIAL_MV do banco de dados aceita de -32768 a 32767.") +
+             fix},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Station station(QString(), c.ini);
+        for (const QString& sql : c.statement)
+            station.Exec(sql);
+        if (!c.sector.isEmpty())
+            station.SetParam(kAtu, QStringLiteral("SETOR_ATU_PRODUCAO_SETOR"), c.sector);
+        TScanEngine engine(&station.observer);
+        EXPECT_EQ(engine.Create(), c.refused.isEmpty());
+        EXPECT_EQ(station.observer.closeRequested, !c.refused.isEmpty());
+        EXPECT_EQ(engine.FalhaInicio(), c.refused);
+        if (c.refused.isEmpty())
+            continue;
+        ASSERT_FALSE(station.dialogs.Shown().isEmpty());
+        EXPECT_EQ(station.dialogs.Shown().last().caption, QStringLiteral("Erro"));
+        EXPECT_EQ(station.dialogs.Shown().last().text, c.refused);
+    }
 }
 
 // ---------------------------------------------------------------- day totals
