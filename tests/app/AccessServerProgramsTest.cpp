@@ -4,6 +4,7 @@
 #include "app/DemoInstallation.h"
 #include "core/IniFile.h"
 #include "tests/fixtures/AccessServerPeer.h"
+#include "tests/fixtures/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,35 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ProgramRun {
-    int exitCode = -1;
-    QVector<QJsonObject> lines;
-    QString errors;
-};
-
-ProgramRun RunProgram(const char* program, const QString& home, const QStringList& arguments,
-                      const QByteArray& input = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SORVANE_HOME"), home);
-    process.setProcessEnvironment(env);
-    process.start(QString::fromUtf8(program), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    ProgramRun run;
-    if (!process.waitForFinished(300000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            run.lines << QJsonDocument::fromJson(line).object();
-    return run;
-}
 
 const QString kList = AccessServerPeer::List(
     {AccessServerPeer::Company(
@@ -79,8 +51,8 @@ TEST(AccessServerPrograms, SorvaneScanStartsOnTheDatabaseTheServerNames) {
             barcode = line.section(QLatin1Char(' '), 0, 0);
     ASSERT_FALSE(barcode.isEmpty());
 
-    const ProgramRun run =
-        RunProgram(SORVANE_SCAN_PATH, demo.Folder(), {}, (barcode + QLatin1Char('\n')).toUtf8());
+    const TProgramRun run = RunProgram(QStringLiteral(SORVANE_SCAN_PATH), demo.Folder(), {},
+                                       (barcode + QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     ASSERT_EQ(run.lines.size(), 1);
     EXPECT_EQ(run.lines[0][QStringLiteral("verdict")].toObject()[QStringLiteral("text")].toString(),
@@ -97,7 +69,8 @@ TEST(AccessServerPrograms, SorvaneToolListsTheDatabasesWithoutPasswords) {
     if (!server.peer().available())
         GTEST_SKIP() << server.peer().reason().toStdString();
 
-    const ProgramRun run = RunProgram(SORVANE_TOOL_PATH, home.path(), {QStringLiteral("databases")});
+    const TProgramRun run =
+        RunProgram(QStringLiteral(SORVANE_TOOL_PATH), home.path(), {QStringLiteral("databases")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     QStringList lines;
     for (const QJsonObject& line : run.lines)
@@ -120,7 +93,8 @@ TEST(AccessServerPrograms, SorvaneToolFailuresGoToStandardError) {
                             {QStringLiteral("--fault"), QStringLiteral("401")});
     if (!server.peer().available())
         GTEST_SKIP() << server.peer().reason().toStdString();
-    const ProgramRun refused = RunProgram(SORVANE_TOOL_PATH, home.path(), {QStringLiteral("databases")});
+    const TProgramRun refused =
+        RunProgram(QStringLiteral(SORVANE_TOOL_PATH), home.path(), {QStringLiteral("databases")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.lines.isEmpty());
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("HTTP/1.1 401 Unauthorized")))
@@ -129,15 +103,17 @@ TEST(AccessServerPrograms, SorvaneToolFailuresGoToStandardError) {
 
     TIniFile(home.filePath(QStringLiteral("Parametros.ini")))
         .WriteString(QStringLiteral("ORUSERVER"), QStringLiteral("HOST"), QString());
-    const ProgramRun unconfigured = RunProgram(SORVANE_TOOL_PATH, home.path(), {QStringLiteral("databases")});
+    const TProgramRun unconfigured =
+        RunProgram(QStringLiteral(SORVANE_TOOL_PATH), home.path(), {QStringLiteral("databases")});
     EXPECT_EQ(unconfigured.exitCode, 1);
     EXPECT_TRUE(unconfigured.errors.contains(QStringLiteral("[ORUSERVER] HOST")))
         << unconfigured.errors.toStdString();
 
-    const ProgramRun unknown = RunProgram(SORVANE_TOOL_PATH, home.path(), {QStringLiteral("nada")});
+    const TProgramRun unknown =
+        RunProgram(QStringLiteral(SORVANE_TOOL_PATH), home.path(), {QStringLiteral("nada")});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("databases"))) << "the usage lists the commands";
-    const ProgramRun extra =
-        RunProgram(SORVANE_TOOL_PATH, home.path(), {QStringLiteral("databases"), QStringLiteral("x")});
+    const TProgramRun extra = RunProgram(QStringLiteral(SORVANE_TOOL_PATH), home.path(),
+                                         {QStringLiteral("databases"), QStringLiteral("x")});
     EXPECT_EQ(extra.exitCode, 2);
 }

@@ -1,4 +1,5 @@
 // sorvane-tool version-log as a process against the stand-in version service.
+#include "tests/fixtures/ProgramRun.h"
 #include "tests/fixtures/SistemaHome.h"
 #include "tests/fixtures/TestPeer.h"
 
@@ -11,29 +12,10 @@
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QVector<QJsonObject> lines;
-    QString errors;
-};
-
 // SORVANE_HOME is the test installation's (SistemaHome sets it).
-ToolRun versionLog(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(SORVANE_TOOL_PATH), QStringList{QStringLiteral("version-log")} + arguments);
-    process.closeWriteChannel();
-    ToolRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            run.lines << QJsonDocument::fromJson(line).object();
-    return run;
+TProgramRun versionLog(const QStringList& arguments) {
+    return RunProgram(QStringLiteral(SORVANE_TOOL_PATH), {},
+                      QStringList{QStringLiteral("version-log")} + arguments);
 }
 
 QJsonObject versao(int numero, const QString& data, const QString& empresa) {
@@ -42,7 +24,7 @@ QJsonObject versao(int numero, const QString& data, const QString& empresa) {
 }
 
 // What the lines say: "version date company newer".
-QStringList resumo(const ToolRun& run) {
+QStringList resumo(const TProgramRun& run) {
     QStringList out;
     for (const QJsonObject& line : run.lines)
         out << QStringLiteral("%1 %2 %3 %4")
@@ -70,13 +52,13 @@ TEST(VersionLogTool, ListsTheScreensVersionsForTheInstallationsUserOrTheOneNamed
                                     "[Servicos]\nServicosFabricante=%1/\n")
                          .arg(peer.url()));
 
-    const ToolRun normal = versionLog({QStringLiteral("frmAtuEtiqCxCol")});
+    const TProgramRun normal = versionLog({QStringLiteral("frmAtuEtiqCxCol")});
     EXPECT_EQ(normal.exitCode, 0) << normal.errors.toStdString();
     EXPECT_EQ(resumo(normal), (QStringList{"9000 2024-06-10  newer", "0 2024-01-20 PARVIK -"}));
     EXPECT_EQ(peer.requests().value(0)["body"].toString(), "programa=ORU&form=FRMATUETIQCXCOL")
         << "the screen's name in upper case, as the caption menu sends it";
 
-    const ToolRun suporte = versionLog(
+    const TProgramRun suporte = versionLog(
         {QStringLiteral("FRMATUETIQCXCOL"), QStringLiteral("--usuario"), QStringLiteral("ZUROVI")});
     EXPECT_EQ(suporte.exitCode, 0) << suporte.errors.toStdString();
     EXPECT_EQ(resumo(suporte).size(), 3);
@@ -94,7 +76,7 @@ TEST(VersionLogTool, AFailedListingIsTheMessageOnStandardErrorAndExitStatusOne) 
         GTEST_SKIP() << peer.reason().toStdString();
     SistemaHome home(
         QStringLiteral("[Banco]\nBanco=DevartFireBird\n[Servicos]\nServicosFabricante=%1\n").arg(peer.url()));
-    const ToolRun run = versionLog({QStringLiteral("FRMATUETIQCXCOL")});
+    const TProgramRun run = versionLog({QStringLiteral("FRMATUETIQCXCOL")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.isEmpty());
     EXPECT_EQ(run.errors, QStringLiteral("Formulário não encontrado\n"));

@@ -6,6 +6,7 @@
 #include "app/DemoInstallation.h"
 #include "core/IniFile.h"
 #include "db/SQLConnection.h"
+#include "tests/fixtures/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,42 +23,11 @@
 
 namespace {
 
-struct ScanRun {
-    int exitCode = -1;
-    QVector<QJsonObject> scans;
-    QString errors;
-};
-
-void StartProgram(QProcess& process, const char* program, const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SORVANE_HOME"), home);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The window's single-instance guard lives in the temporary folder: one
-    // of its own, away from any other copy on this machine.
-    env.insert(QStringLiteral("TMPDIR"), home);
-    process.setProcessEnvironment(env);
-    process.start(QString::fromUtf8(program), QStringList());
-}
+using ScanRun = TProgramRun;
 
 ScanRun RunScanInput(const QString& home, const QByteArray& input) {
-    QProcess process;
-    StartProgram(process, SORVANE_SCAN_PATH, home);
-    process.write(input);
-    process.closeWriteChannel();
-    ScanRun run;
-    if (!process.waitForFinished(300000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            run.scans << QJsonDocument::fromJson(line).object();
-    return run;
+    return RunProgram(QStringLiteral(SORVANE_SCAN_PATH), home, {}, input);
 }
-
 ScanRun RunScan(const QString& home, const QStringList& barcodes) {
     return RunScanInput(home, (barcodes.join('\n') + '\n').toUtf8());
 }
@@ -171,12 +141,12 @@ TEST_F(SorvaneScan, GivesTheVerdictsTheDemoPromises) {
         barcodes << row[0];
     const ScanRun run = RunScan(demo->Folder(), barcodes);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    ASSERT_EQ(run.scans.size(), promised.size());
+    ASSERT_EQ(run.lines.size(), promised.size());
 
     const QStringList successes{QStringLiteral("Etiqueta Atualizada."), QStringLiteral("Pedido Concluído!")};
     for (int i = 0; i < promised.size(); ++i) {
         const QStringList& row = promised[i];
-        const QJsonObject& scan = run.scans[i];
+        const QJsonObject& scan = run.lines[i];
         SCOPED_TRACE(row.join(QLatin1String(" | ")).toStdString());
         EXPECT_EQ(scan[QStringLiteral("barcode")].toString(), row[0]);
         EXPECT_TRUE(EventsOf(scan, QStringLiteral("exception")).isEmpty());
@@ -185,7 +155,7 @@ TEST_F(SorvaneScan, GivesTheVerdictsTheDemoPromises) {
         if (row[1].startsWith(QLatin1String("(no new verdict"))) {
             EXPECT_TRUE(verdicts.isEmpty());
             if (row[1].contains(QLatin1String("keeps the previous one")) && i > 0) {
-                EXPECT_EQ(scan[QStringLiteral("verdict")], run.scans[i - 1][QStringLiteral("verdict")]);
+                EXPECT_EQ(scan[QStringLiteral("verdict")], run.lines[i - 1][QStringLiteral("verdict")]);
             }
             const int alertAt = row[1].indexOf(QLatin1String("alert: "));
             if (alertAt >= 0) {
@@ -261,15 +231,15 @@ TEST_F(SorvaneScan, TheDemosStockScenariosMoveTheStock) {
 TEST_F(SorvaneScan, WritesTheStationAfterEveryScan) {
     const ScanRun run = RunScan(demo->Folder(), {QStringLiteral("412010106"), Label10(4120102)});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    ASSERT_EQ(run.scans.size(), 2);
+    ASSERT_EQ(run.lines.size(), 2);
 
-    EXPECT_EQ(run.scans[0][QStringLiteral("edCodBar")].toString(), QStringLiteral("412010106"));
-    const QJsonArray tones = EventsOf(run.scans[0], QStringLiteral("tone"));
+    EXPECT_EQ(run.lines[0][QStringLiteral("edCodBar")].toString(), QStringLiteral("412010106"));
+    const QJsonArray tones = EventsOf(run.lines[0], QStringLiteral("tone"));
     ASSERT_EQ(tones.size(), 4);
     EXPECT_EQ(tones[3][QStringLiteral("hz")].toInt(), 1450);
     EXPECT_EQ(tones[3][QStringLiteral("ms")].toInt(), 250);
 
-    const QJsonObject& accepted = run.scans[1];
+    const QJsonObject& accepted = run.lines[1];
     EXPECT_EQ(accepted[QStringLiteral("edCodBar")].toString(), QString());
     const QJsonObject display = accepted[QStringLiteral("display")].toObject();
     EXPECT_EQ(display.size(), 11);
@@ -278,9 +248,9 @@ TEST_F(SorvaneScan, WritesTheStationAfterEveryScan) {
     EXPECT_EQ(display[QStringLiteral("edTotParFicha")].toString(), QStringLiteral("24 / 24"));
     const QJsonObject totals = accepted[QStringLiteral("totals")].toObject();
     EXPECT_EQ(totals[QStringLiteral("ceTotVol")].toInt(),
-              run.scans[0][QStringLiteral("totals")][QStringLiteral("ceTotVol")].toInt() + 1);
+              run.lines[0][QStringLiteral("totals")][QStringLiteral("ceTotVol")].toInt() + 1);
     EXPECT_EQ(totals[QStringLiteral("ceTotPar")].toInt(),
-              run.scans[0][QStringLiteral("totals")][QStringLiteral("ceTotPar")].toInt() + 12);
+              run.lines[0][QStringLiteral("totals")][QStringLiteral("ceTotPar")].toInt() + 12);
 }
 
 // A database error ends its scan with an exception event; the next line is
@@ -293,11 +263,11 @@ TEST_F(SorvaneScan, ADatabaseErrorEndsOneScanOnly) {
               "delete from PARAM where GRUPO_PA = 'PRODUCAO_ESTOQUE' and PARAM_PA = 'FILIAL_ESTOQUE'")});
     const ScanRun run = RunScan(demo->Folder(), {Label12(4120103), Label10(4120102)});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    ASSERT_EQ(run.scans.size(), 2);
-    const QJsonArray exceptions = EventsOf(run.scans[0], QStringLiteral("exception"));
+    ASSERT_EQ(run.lines.size(), 2);
+    const QJsonArray exceptions = EventsOf(run.lines[0], QStringLiteral("exception"));
     ASSERT_EQ(exceptions.size(), 1);
     EXPECT_TRUE(exceptions[0][QStringLiteral("text")].toString().contains(QLatin1String("falha injetada")));
-    EXPECT_EQ(VerdictTexts(run.scans[1]), QStringList{QStringLiteral("Etiqueta Atualizada.")});
+    EXPECT_EQ(VerdictTexts(run.lines[1]), QStringList{QStringLiteral("Etiqueta Atualizada.")});
     EXPECT_TRUE(run.errors.contains(QStringLiteral("A filial do estoque de produção não foi configurada")))
         << run.errors.toStdString();
 }
@@ -398,7 +368,7 @@ TEST_F(SorvaneScan, EveryFailedStartTellsItsBoxesAndCauseAndExitsWith1) {
         c.breakIt(demo->Folder());
         const ScanRun run = RunScan(demo->Folder(), {Label10(4120102)});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.scans.isEmpty());
+        EXPECT_TRUE(run.lines.isEmpty());
         for (const QString& fragment : c.said) {
             const QString text =
                 fragment.contains(QLatin1String("%1")) ? fragment.arg(demo->Folder()) : fragment;
@@ -438,7 +408,7 @@ qint64 PeakResidentKb(qint64 pid) {
 // peak resident size; then ends the input. Gives every scan.
 QVector<QJsonObject> ScanMeasured(const QString& home, const QByteArray& input, int lines, qint64& peakKb) {
     QProcess process;
-    StartProgram(process, SORVANE_SCAN_PATH, home);
+    StartProgram(process, QStringLiteral(SORVANE_SCAN_PATH), home);
     process.write(input);
     QList<QByteArray> out = ReadLines(process, lines);
     while (process.bytesToWrite() > 0 && process.waitForBytesWritten(300000)) {
@@ -495,7 +465,7 @@ TEST_F(SorvaneScan, AStopSignalEndsItAfterTheScanInFlight) {
         QDir(demo->Folder()).removeRecursively();
         CopyFolder(DemoTemplate(), demo->Folder());
         QProcess process;
-        StartProgram(process, SORVANE_SCAN_PATH, demo->Folder());
+        StartProgram(process, QStringLiteral(SORVANE_SCAN_PATH), demo->Folder());
         process.write(Label10(4120102).toUtf8() + '\n');
         const QList<QByteArray> first = ReadLines(process, 1);
         ASSERT_EQ(first.size(), 1) << process.readAllStandardError().toStdString();
@@ -527,7 +497,7 @@ bool HoldsOpen(qint64 pid, const QString& file) {
 // client library's handlers), SIGTERM closes it with the signal's status.
 TEST_F(SorvaneScan, AStopSignalEndsTheWindowProgram) {
     QProcess process;
-    StartProgram(process, SORVANE_PATH, demo->Folder());
+    StartProgram(process, QStringLiteral(SORVANE_PATH), demo->Folder());
     ASSERT_TRUE(process.waitForStarted());
     for (int i = 0; i < 3000 && !HoldsOpen(process.processId(), DemoDatabase()); ++i)
         if (process.waitForFinished(100))
@@ -544,7 +514,7 @@ TEST(SorvaneScanStart, WithoutAnInstallationItSaysWhyAndStops) {
     QTemporaryDir empty;
     const ScanRun run = RunScan(empty.path(), {Label10(4120102)});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.scans.isEmpty());
+    EXPECT_TRUE(run.lines.isEmpty());
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Banco de dados não configurado no arquivo INI")))
         << run.errors.toStdString();
 }
