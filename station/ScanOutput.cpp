@@ -1,5 +1,7 @@
 #include "station/ScanOutput.h"
 
+#include <QScopeGuard>
+
 TScanOutput::TScanOutput(IScanObserver* target)
     : m_target(target), m_previousPlayer(Tones::Install(this)), m_previousResponder(Dialogs::Install(this)) {}
 
@@ -53,16 +55,9 @@ TDialogAnswer TScanOutput::Answer(const TDialogRequest& request) {
         request.kind == TDialogKind::Message && (request.buttons == mbOK || request.buttons == mbNone);
     if (!onlyOk) {
         // Asked now, of whoever answers boxes outside a scan.
-        TDialogResponder* self = Dialogs::Install(m_previousResponder);
-        TDialogAnswer answer;
-        try {
-            answer = Dialogs::Ask(request);
-        } catch (...) {
-            Dialogs::Install(self);
-            throw;
-        }
-        Dialogs::Install(self);
-        return answer;
+        TDialogResponder* const self = Dialogs::Install(m_previousResponder);
+        const auto back = qScopeGuard([self] { Dialogs::Install(self); });
+        return Dialogs::Ask(request);
     }
     m_held.push_back([request] { Dialogs::Ask(request); });
     TDialogAnswer answer;
