@@ -37,6 +37,30 @@ TJsonObject& TJsonObject::text(const char* key, const QString& value) {
     return add(key, jsonString(value));
 }
 
+TJsonObject& TJsonObject::real(const char* key, double value, int decimals) {
+    QString digits = QString::number(value, 'f', decimals);
+    if (digits.contains(QLatin1Char('.'))) {
+        while (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        if (digits.endsWith(QLatin1Char('.')))
+            digits.chop(1);
+    }
+    if (digits == QLatin1String("-0"))
+        digits = QStringLiteral("0");
+    return add(key, digits);
+}
+
+TJsonObject& TJsonObject::texts(const char* key, const QStringList& values) {
+    QStringList items;
+    for (const QString& value : values)
+        items << jsonString(value);
+    return add(key, QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'));
+}
+
+TJsonObject& TJsonObject::null(const char* key) {
+    return add(key, QStringLiteral("null"));
+}
+
 TJsonObject& TJsonObject::number(const char* key, qint64 value) {
     return add(key, QString::number(value));
 }

@@ -14,6 +14,11 @@ public:
     TJsonObject& text(const char* key, const QString& value);
     TJsonObject& number(const char* key, qint64 value);
     TJsonObject& boolean(const char* key, bool value);
+    // A number with a fraction, written with up to `decimals` places
+    // (trailing zeros dropped), never in exponent form.
+    TJsonObject& real(const char* key, double value, int decimals = 6);
+    TJsonObject& texts(const char* key, const QStringList& values);
+    TJsonObject& null(const char* key);
     QString str() const;
 
 private:

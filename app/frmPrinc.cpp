@@ -8,6 +8,7 @@
 #include "db/SQLQuery.h"
 #include "db/Statements.h"
 #include "framework/DmIcones.h"
+#include "framework/ToolsMenu.h"
 #include "framework/UFMdiChild.h"
 
 #include <QMdiArea>
@@ -36,8 +37,19 @@ TfrmPrinc::TfrmPrinc(QWidget* parent)
     mmFerramentas->setObjectName(QStringLiteral("mmFerramentas"));
     mmAtuEtiqCxCol->setObjectName(QStringLiteral("mmAtuEtiqCxCol"));
     connect(mmAtuEtiqCxCol, &QAction::triggered, this, [this] { ShowStationWindow(*this); });
+    addRegisteredTools();
     // What creation raises is shown, and the window still opens.
     TApplication::Guard([this] { FormCreate(); });
+}
+
+void TfrmPrinc::addRegisteredTools() {
+    for (const ToolsMenu::TEntry& entry : ToolsMenu::Entries()) {
+        QAction* action = mmFerramentas->addAction(entry.caption);
+        action->setObjectName(entry.objectName);
+        const ToolsMenu::Opener open = entry.open;
+        connect(action, &QAction::triggered, this,
+                [this, open] { TApplication::Guard([&] { open(this); }); });
+    }
 }
 
 void TfrmPrinc::FormCreate() {

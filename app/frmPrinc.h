@@ -12,7 +12,8 @@ class TdmIcones;
 // creation starts the system (context, connections, data modules), makes
 // the icon module and probes the database; a database that cannot be
 // reached is reported and the window opens without it. Its one menu,
-// Ferramentas, brings the station window back when it was closed.
+// Ferramentas, brings the station window back when it was closed and opens
+// the screens the feature folders registered (framework/ToolsMenu.h).
 class TfrmPrinc : public QMainWindow {
     Q_OBJECT
 public:
@@ -30,5 +31,6 @@ public:
     TdmIcones* dmIcones = nullptr;
 
 private:
+    void addRegisteredTools();
     void FormCreate();
 };
