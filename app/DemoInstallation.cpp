@@ -6,6 +6,7 @@
 #include "db/Exception.h"
 #include "db/SQLConnection.h"
 #include "db/SQLScript.h"
+#include "db/Statements.h"
 #include "schema/SchemaScripts.h"
 
 #include <QDate>
@@ -41,6 +42,22 @@ QString withDates(QString text) {
     return text;
 }
 
+// The station's report: today's boxes of this conveyor with each order's
+// total and a barcode per box, listed by the caption menu's report manager.
+const QString kRelatorioDemo = QStringLiteral(
+    "insert into REPORTS (CODIGO_RP, DESCRICAO_RP, ARQUIVO_RP, FORMULARIO_RP, PADRAO_RP, DTALTER_RP, "
+    "SISTEMA_RP, USUARIO_RP) values (gen_id(COD_REPORTS, 1), :DESCRICAO, :ARQUIVO, :FORMULARIO, 1, "
+    "current_timestamp, 5, 'SORVANE')");
+
+void storeDemoReports(TSQLConnection& erp) {
+    TOneShotQuery q(&erp, kRelatorioDemo);
+    q.ParamByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("Caixas lidas hoje por pedido"));
+    q.ParamByName(QStringLiteral("ARQUIVO"))
+        .setAsBlob(SchemaScripts::Read(QStringLiteral("demo/relatorio-caixas-do-dia.xml")).toUtf8());
+    q.ParamByName(QStringLiteral("FORMULARIO")).setAsString(QStringLiteral("frmAtuEtiqCxCol"));
+    q.ExecSQL();
+}
+
 const QStringList kErpScripts{QStringLiteral("erp.sql"), QStringLiteral("demo/erp-demo.sql")};
 const QStringList kAccessScripts{QStringLiteral("access.sql"), QStringLiteral("demo/access-demo.sql")};
 
@@ -59,6 +76,8 @@ void loadDatabase(const QString& database, const QString& password, const QStrin
                         QStringLiteral("Password=") + password};
         for (const QString& script : scripts)
             TSQLScript::Run(connection, SchemaScripts::Read(script));
+        if (scripts == kErpScripts)
+            storeDemoReports(connection);
         TGeneratedOrders::Load(connection, generatedOrders);
         RecomputeIndexStatistics(connection);
     }

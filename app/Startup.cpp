@@ -7,7 +7,16 @@
 #include "components/Application.h"
 #include "core/Sistema.h"
 #include "framework/FLogAtuAplic.h"
+#include "framework/FParametrosFormulario.h"
 #include "framework/frmSelecionarBanco.h"
+#include "sales/FReprocessaPrLiq.h"
+#include "search/SearchRegistration.h"
+#include "services/mail/FEnviarEmailPadrao.h"
+#include "services/registry/uAtualizarCadClienteSintegra.h"
+#include "services/reports/FPreviewRelatorio.h"
+#include "services/taxcodes/FCadTabelaTIPI.h"
+#include "services/tracker/Registro.h"
+#include "station/UfrmLeituras.h"
 
 #include <QApplication>
 
@@ -15,9 +24,19 @@ namespace {
 
 const QString kApplicationTitle = QStringLiteral("Atualização de Código de Barras");
 
-// The dialogs of the caption menu that this program carries.
+// What the feature folders register by name: the caption menu's dialogs,
+// the search registry's screens and the Ferramentas menu's entries.
 void registerDialogs() {
     TfrmLogAtuAplic::Registrar();
+    Relatorios::Registrar();
+    TfrmParametrosFormulario::Registrar();
+    TfrmReprocessaPrLiq::Registrar();
+    Search::Registrar();
+    TfrmAtualizarCadClienteSintegra::Registrar();
+    TfrmLeituras::Registrar();
+    TfrmEnviarEmailPadrao::Registrar();
+    Tickets::Registrar();
+    TfrmCadTabelaTIPI::Registrar();
 }
 
 } // namespace

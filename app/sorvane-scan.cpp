@@ -5,9 +5,11 @@
 // station's scan engine, and writes one JSON object per scan on one line of
 // standard output. Message boxes are answered with their default button,
 // tones are not played; both are reported with the scan. A database error
-// ends that scan only. At the end of the input it exits with 0; when the
-// station cannot start it says why on standard error and exits with 1;
-// SIGINT or SIGTERM ends it after the scan in flight, by that signal.
+// ends that scan only. Every scan goes to the scan journal; while the
+// database cannot be reached the barcodes are kept there as pending, and
+// replayed (one line each, then a summary line) once it is back. At the end of the input it exits with 0;
+// when the station cannot start it says why on standard error and exits with 1; SIGINT or SIGTERM ends it
+// after the scan in flight, by that signal.
 
 #include "app/Assembly.h"
 #include "app/JsonLines.h"
@@ -18,12 +20,13 @@
 #include "core/TonePlayer.h"
 #include "db/Exception.h"
 #include "station/ScanEngine.h"
-#include "station/StationEngine.h"
+#include "station/StationScanner.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <poll.h>
 #include <unistd.h>
 #include <vector>
@@ -37,12 +40,17 @@ constexpr int kMaxLineBytes = 4096;
 constexpr int kReadBytes = 65536;
 
 // The lines of standard input, each at most kMaxLineBytes, while no stop
-// signal is pending: a signal also ends a wait for input.
+// signal is pending: a signal also ends a wait for input. While it waits,
+// wake runs whenever the milliseconds `due` gives have passed (-1: never).
 class TLineReader {
 public:
     enum class Read { Line, End, Stopped };
+    struct TWake {
+        std::function<qint64()> due;
+        std::function<void()> run;
+    };
 
-    TLineReader(int fd, TStopSignals& stop) : m_fd(fd), m_stop(stop) {}
+    TLineReader(int fd, TStopSignals& stop, TWake wake) : m_fd(fd), m_stop(stop), m_wake(std::move(wake)) {}
 
     // The next line, without its line break and a CR before it; cut tells
     // that more of it was dropped. A last line without a line break counts.
@@ -78,10 +86,17 @@ private:
     bool fill() {
         pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop.Descriptor(), POLLIN, 0}};
         while (!m_end) {
-            if (poll(fds, m_stop.Descriptor() >= 0 ? 2 : 1, -1) < 0) {
+            const qint64 due = m_wake.due();
+            const int ready =
+                poll(fds, m_stop.Descriptor() >= 0 ? 2 : 1, due < 0 ? -1 : int(qMin<qint64>(due, 60000)));
+            if (ready < 0) {
                 if (errno == EINTR)
                     continue;
                 break;
+            }
+            if (ready == 0) {
+                m_wake.run();
+                continue;
             }
             if ((fds[1].revents & POLLIN) && m_stop.Pending())
                 return false;
@@ -102,6 +117,7 @@ private:
 
     int m_fd;
     TStopSignals& m_stop;
+    TWake m_wake;
     std::vector<char> m_buffer = std::vector<char>(kReadBytes);
     int m_size = 0; // bytes read into the buffer
     int m_pos = 0;  // the first not yet taken
@@ -132,6 +148,23 @@ public:
     void ExceptionRaised(const QString& text) {
         add(TJsonObject().text("type", QStringLiteral("exception")).text("text", text));
     }
+    // The scanner's: a replayed reading gets a line of its own when it is
+    // recorded, and the replay a summary line at its end.
+    void ScanRecorded(const TJournalRecord& record) override {
+        if (record.outcome == TJournalRecord::Pending)
+            add(TJsonObject().text("type", QStringLiteral("pending")).text("text", record.verdict));
+        if (!record.replayOf.isEmpty() && m_replayLine)
+            m_replayLine(record);
+    }
+    void ReplayFinished(const TReplaySummary& summary) override {
+        if (m_summaryLine)
+            m_summaryLine(summary);
+    }
+    void OnReplay(std::function<void(const TJournalRecord&)> line,
+                  std::function<void(const TReplaySummary&)> summary) {
+        m_replayLine = std::move(line);
+        m_summaryLine = std::move(summary);
+    }
 
     QString Take() {
         const QString events = QLatin1Char('[') + m_events.join(QStringLiteral(", ")) + QLatin1Char(']');
@@ -147,9 +180,12 @@ private:
 
     QStringList m_events;
     QVector<TDialogRequest> m_boxes;
+    std::function<void(const TJournalRecord&)> m_replayLine;
+    std::function<void(const TReplaySummary&)> m_summaryLine;
 };
 
-QString scanLine(const QString& barcode, bool cut, const QString& events, const TScanEngine& engine) {
+QString scanLine(const QString& barcode, bool cut, const QString& events, const TScanEngine& engine,
+                 const TJournalRecord& record) {
     const TVerdict& verdict = engine.Verdict();
     TJsonObject display;
     for (int field = 0; field < TDisplay::FieldCount; ++field)
@@ -158,6 +194,11 @@ QString scanLine(const QString& barcode, bool cut, const QString& events, const 
     line.text("barcode", barcode);
     if (cut)
         line.boolean("cut", true);
+    line.text("outcome", TJournalRecord::OutcomeName(record.outcome)).number("latency_ms", record.latencyMs);
+    if (!record.id.isEmpty())
+        line.text("id", record.id);
+    if (!record.replayOf.isEmpty())
+        line.text("replay_of", record.replayOf);
     return line.add("events", events)
         .add("verdict", TJsonObject()
                             .text("text", verdict.text)
@@ -171,6 +212,17 @@ QString scanLine(const QString& barcode, bool cut, const QString& events, const 
                            .str())
         .text("edCodBar", engine.CodBar())
         .str();
+}
+
+// Runs work; what it raises becomes an exception event of the scan.
+void guarded(TEventRecorder& recorder, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const Exception& e) {
+        recorder.ExceptionRaised(e.message());
+    } catch (const std::exception& e) {
+        recorder.ExceptionRaised(QString::fromUtf8(e.what()));
+    }
 }
 
 void writeLine(QFile& out, const QString& line) {
@@ -217,32 +269,44 @@ int run(int argc, char* argv[], int& stopSignal) {
     // failed start like any other: reported, status 1.
     TSistema::SetExitHandler([](int) {});
     Assembly::RegisterServices();
-    const std::unique_ptr<TScanEngine> station = MakeStationEngine(&recorder);
-    TScanEngine& engine = *station;
+    TStationScanner scanner(&recorder);
+    TScanEngine& engine = scanner.Engine();
     try {
         GetSistema().Iniciar();
-        if (!engine.Create())
+        if (!scanner.Create())
             return cannotStart(err, recorder, {engine.FalhaInicio(), GetSistema().SettingsProblem()});
     } catch (const std::exception& e) {
         return cannotStart(err, recorder, StartupReport::Causes(e));
     }
     reportStartup(err, recorder);
+    recorder.OnReplay(
+        [&](const TJournalRecord& record) {
+            writeLine(out, scanLine(record.barcode, false, recorder.Take(), engine, record));
+        },
+        [&](const TReplaySummary& summary) {
+            writeLine(out, TJsonObject()
+                               .add("replay", TJsonObject()
+                                                  .number("accepted", summary.accepted)
+                                                  .texts("refused", summary.refused)
+                                                  .texts("errors", summary.errors)
+                                                  .str())
+                               .str());
+        });
+    // What a killed run left waiting goes first.
+    guarded(recorder, [&] { scanner.Repor(); });
 
-    TLineReader in(STDIN_FILENO, stop);
+    const auto reconnect = [&] { guarded(recorder, [&] { scanner.Reconectar(); }); };
+    TLineReader in(STDIN_FILENO, stop, {[&] { return scanner.ProximaTentativaMs(); }, reconnect});
     QByteArray bytes;
     bool cut = false;
     while (in.Next(bytes, cut) == TLineReader::Read::Line) {
         const QString line = QString::fromUtf8(bytes);
         // A database error ends the scan, as it ends one at the window; the
         // next line is scanned as usual.
-        try {
-            engine.ProcessarCodigo(line);
-        } catch (const Exception& e) {
-            recorder.ExceptionRaised(e.message());
-        } catch (const std::exception& e) {
-            recorder.ExceptionRaised(QString::fromUtf8(e.what()));
-        }
-        writeLine(out, scanLine(line, cut, recorder.Take(), engine));
+        TJournalRecord record;
+        record.barcode = line;
+        guarded(recorder, [&] { record = scanner.Ler(line); });
+        writeLine(out, scanLine(line, cut, recorder.Take(), engine, record));
     }
     stopSignal = stop.Received();
     return 0;

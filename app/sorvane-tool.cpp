@@ -21,13 +21,17 @@
 #include "core/Exceptions.h"
 #include "core/Sistema.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <memory>
 
 namespace {
 
 QVector<TToolCommand> allCommands() {
     QVector<TToolCommand> commands;
-    for (QVector<TToolCommand> (*table)() : {AccessCommands})
+    for (QVector<TToolCommand> (*table)() :
+         {AccessCommands, SalesCommands, ParamCommands, SearchCommands, JournalCommands, MakerCommands,
+          MailCommands, TaxCodeCommands, TrackerCommands, ReportCommands})
         commands += table();
     return commands;
 }
@@ -46,7 +50,14 @@ QString usage(const QVector<TToolCommand>& commands) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // A report draws its pages with fonts, which need the GUI module; no
+    // window opens, so it never needs a display.
+    const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (report)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application(report ? new QApplication(argc, argv)
+                                                               : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *application;
     QFile err;
     err.open(stderr, QIODevice::WriteOnly);
     const QVector<TToolCommand> commands = allCommands();

@@ -9,26 +9,46 @@
 namespace {
 
 // Files copied from the Windows workstations are in their code page.
-QString decode(const QByteArray& bytes) {
+bool isUtf8(const QByteArray& bytes) {
     QTextCodec::ConverterState state;
-    const QString utf8 =
-        QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars == 0)
-        return utf8;
-    return QTextCodec::codecForName("Windows-1252")->toUnicode(bytes);
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0;
+}
+
+QTextCodec* codecOf(bool windowsCodePage) {
+    return QTextCodec::codecForName(windowsCodePage ? "Windows-1252" : "UTF-8");
 }
 
 } // namespace
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {
     QFile file(m_fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        QString text = decode(file.readAll());
-        text.remove(QLatin1Char('\r'));
-        m_lines = text.split(QLatin1Char('\n'));
-        if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-            m_lines.removeLast();
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    m_windowsCodePage = !isUtf8(bytes);
+    QTextCodec* codec = codecOf(m_windowsCodePage);
+    int start = 0;
+    while (start < bytes.size()) {
+        int end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray raw = bytes.mid(start, end - start);
+        if (m_raw.isEmpty() && raw.endsWith('\n'))
+            m_lineEnd = raw.endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+        m_raw << raw;
+        m_lines << codec->toUnicode(raw).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        start = end;
     }
+}
+
+void TIniFile::insertLine(int index, const QString& line) {
+    m_lines.insert(index, line);
+    m_raw.insert(index, QByteArray());
+}
+
+void TIniFile::removeLines(int from, int to) {
+    m_lines.erase(m_lines.begin() + from, m_lines.begin() + to);
+    m_raw.erase(m_raw.begin() + from, m_raw.begin() + to);
 }
 
 bool TIniFile::isSectionHeader(const QString& line, QString* name) {
@@ -123,7 +143,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const QString line = key.trimmed() + QLatin1Char('=') + value;
     int header = findSection(section);
     if (header < 0) {
-        m_lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << line;
+        insertLine(m_lines.size(), QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
+        insertLine(m_lines.size(), line);
         save();
         return;
     }
@@ -134,13 +155,14 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         if (splitEntry(m_lines[i], &e)) {
             if (e.key.compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
                 m_lines[i] = line;
+                m_raw[i].clear();
                 save();
                 return;
             }
             last = i;
         }
     }
-    m_lines.insert(last + 1, line);
+    insertLine(last + 1, line);
     save();
 }
 
@@ -148,8 +170,36 @@ void TIniFile::EraseSection(const QString& section) {
     const int header = findSection(section);
     if (header < 0)
         return;
-    const int end = sectionEnd(header);
-    m_lines.erase(m_lines.begin() + header, m_lines.begin() + end);
+    removeLines(header, sectionEnd(header));
+    save();
+}
+
+void TIniFile::ReplaceSection(const QString& section, const QStringList& entries) {
+    int header = findSection(section);
+    if (header < 0) {
+        insertLine(m_lines.size(), QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
+        header = m_lines.size() - 1;
+    }
+    // The new entries go where the first old one was, else after the
+    // section's last written line (blank lines before the next header stay).
+    int at = -1;
+    int lastText = header;
+    Entry e;
+    for (int i = header + 1; i < sectionEnd(header);) {
+        if (splitEntry(m_lines[i], &e)) {
+            if (at < 0)
+                at = i;
+            removeLines(i, i + 1);
+            continue;
+        }
+        if (!m_lines[i].trimmed().isEmpty())
+            lastText = i;
+        ++i;
+    }
+    if (at < 0)
+        at = lastText + 1;
+    for (const QString& entry : entries)
+        insertLine(at++, entry);
     save();
 }
 
@@ -157,8 +207,14 @@ void TIniFile::save() const {
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Não foi possível gravar %1: %2").arg(m_fileName, file.errorString()));
-    for (const QString& line : m_lines)
-        file.write(line.toUtf8() + "\r\n");
+    QTextCodec* codec = codecOf(m_windowsCodePage);
+    for (int i = 0; i < m_lines.size(); ++i) {
+        QByteArray bytes = m_raw[i].isEmpty() ? codec->fromUnicode(m_lines[i]) : m_raw[i];
+        // a line that ended the file without a line end may no longer be the last
+        if (!bytes.endsWith('\n') && (i + 1 < m_lines.size() || m_raw[i].isEmpty()))
+            bytes += m_lineEnd;
+        file.write(bytes);
+    }
     if (!file.commit())
         throw Exception(QStringLiteral("Não foi possível gravar %1: %2").arg(m_fileName, file.errorString()));
 }

@@ -1,7 +1,6 @@
 #include "core/Parametro.h"
 
 #include "core/Sistema.h"
-#include "core/UDmLog.h"
 
 TParametro::TParametro(QString grupo, QString chave, QStringList opcoes, QString formularios,
                        QString descricao)
@@ -13,13 +12,4 @@ TParametro::TParametro(QString grupo, QString chave, QStringList opcoes, QString
 
 QString TParametro::Carregar() const {
     return GetSistema().ReadParam(m_grupo, m_chave);
-}
-
-void TParametro::Salvar() const {
-    TSistema& sistema = GetSistema();
-    if (m_valor != m_valorCarregado) {
-        TdmLog log(nullptr, sistema.Usuario(), &sistema.MainConnection());
-        log.GravarLog(m_grupo, QStringLiteral("PARAM"), m_chave, m_valorCarregado, m_valor);
-    }
-    sistema.WriteParam(m_grupo, m_chave, m_valor);
 }

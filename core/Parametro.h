@@ -24,9 +24,6 @@ public:
     // Reads the value from PARAM and returns it; the caller keeps it as the
     // value and as the loaded value.
     QString Carregar() const;
-    // Logs the change (group, "PARAM", key, loaded value, value) when the
-    // value differs from the loaded one, then writes PARAM in every case.
-    void Salvar() const;
 
 private:
     QString m_grupo;

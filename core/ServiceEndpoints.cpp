@@ -55,12 +55,15 @@ QString Address(TService service) {
     return address;
 }
 
+QString CaCertificateFile() {
+    // A relative file name is taken inside the installation folder.
+    const QString caFile = setting(QStringLiteral("CertificadoCA"));
+    return caFile.isEmpty() ? caFile : QDir(AppFolder::Path()).filePath(caFile);
+}
+
 std::unique_ptr<Net::THttpClient> NewClient() {
     auto client = std::make_unique<Net::THttpClient>();
-    // A relative file name is taken inside the installation folder.
-    QString caFile = setting(QStringLiteral("CertificadoCA"));
-    if (!caFile.isEmpty())
-        caFile = QDir(AppFolder::Path()).filePath(caFile);
+    const QString caFile = CaCertificateFile();
     QString error;
     if (!caFile.isEmpty() && !client->AddCaCertificates(caFile, &error))
         throw ESistemaError(QStringLiteral("[Servicos] CertificadoCA em Parametros.ini: %1").arg(error));

@@ -21,6 +21,10 @@ QString KeyOf(TService service);
 // that it is no http(s) address.
 QString Address(TService service);
 
+// The full path of CertificadoCA, or empty text when it is not set: the
+// clients that are not HTTP (SMTP) trust it too.
+QString CaCertificateFile();
+
 // A client for the services, trusting CertificadoCA when it is set;
 // ESistemaError when that file holds no certificate.
 std::unique_ptr<Net::THttpClient> NewClient();

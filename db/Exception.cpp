@@ -19,3 +19,19 @@ bool EDatabaseError::IsUpdateConflict() const {
     // an update conflict is reported as isc_deadlock, followed by isc_update_conflict
     return m_gdsCode == isc_deadlock || m_gdsCode == isc_update_conflict;
 }
+
+bool EDatabaseError::IsConnectionLost() const {
+    switch (m_gdsCode) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_net_connect_err:
+    case isc_net_connect_listen_err:
+    case isc_lost_db_connection:
+    case isc_att_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}

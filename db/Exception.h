@@ -33,6 +33,10 @@ public:
     // deadlock): the work may run again in a fresh transaction. A lock
     // time-out is not one of them.
     bool IsUpdateConflict() const;
+    // The database cannot be reached: the server is down or shutting the
+    // database down, the network dropped, the attachment was lost. Work may
+    // be tried again once it is back; any other error would fail again.
+    bool IsConnectionLost() const;
     // An update conflict found by the program itself (a row that changed
     // under it), to be handled as the server's.
     static EDatabaseError UpdateConflict(const QString& message);

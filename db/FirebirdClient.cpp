@@ -154,17 +154,7 @@ EDatabaseError toDatabaseError(const FbException& e) {
 }
 
 bool isConnectionLost(const EDatabaseError& e) {
-    switch (e.gdsCode()) {
-    case isc_network_error:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_lost_db_connection:
-    case isc_att_shutdown:
-    case isc_shutdown:
-        return true;
-    default:
-        return false;
-    }
+    return e.IsConnectionLost();
 }
 
 bool isReadOnlyTransactionError(const EDatabaseError& e) {

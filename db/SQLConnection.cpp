@@ -431,7 +431,7 @@ void TSQLConnection::StartTransaction(const TTransactionDesc& desc) {
             QStringLiteral("Transaction %1 is already active").arg(d->explicitDesc.TransactionID));
     try {
         d->explicitTransaction =
-            d->start(buildTpb(true, desc.IsolationLevel, waitOnLocks(), desc.LockTimeout));
+            d->start(buildTpb(!desc.ReadOnly, desc.IsolationLevel, waitOnLocks(), desc.LockTimeout));
         d->explicitDesc = desc;
     } catch (const FbException& e) {
         throw FirebirdClient::toDatabaseError(e);

@@ -18,6 +18,8 @@ struct TTransactionDesc {
     // it fails; 0 waits as the connection's WaitOnLocks says (for ever, or
     // not at all).
     int LockTimeout = 0;
+    // Writes fail in it, also those of a procedure a select calls.
+    bool ReadOnly = false;
 };
 
 // What the trace hook hears: every statement run, and every commit and

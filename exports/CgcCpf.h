@@ -3,7 +3,7 @@
 
 /*
  * Brazilian taxpayer numbers (CPF and CNPJ, "CGC/CPF") for other programs:
- * libsorvane_cgccpf.so, C linkage, no dependency besides the C++ runtime.
+ * libsorvane_cgccpf.so.1, C linkage, no dependency besides the C++ runtime.
  *
  * Texts are zero-terminated UTF-8. Only the characters '0' to '9' count;
  * dots, slashes, hyphens, blanks and anything else are ignored. A null

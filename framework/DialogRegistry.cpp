@@ -1,6 +1,10 @@
 #include "framework/DialogRegistry.h"
 
+#include "core/Dialogs.h"
+#include "framework/UFMdiChild.h"
+
 #include <QHash>
+#include <memory>
 
 namespace {
 
@@ -28,6 +32,18 @@ bool Contains(const QString& className) {
 TfMdiChild* Create(const QString& className, QWidget* owner, const TDialogArgs& args) {
     const auto it = factories().constFind(className);
     return it == factories().constEnd() ? nullptr : (*it)(owner, args);
+}
+
+void InformNotAvailable(const QString& option) {
+    Dialogs::Information(
+        QStringLiteral("A opção \"%1\" ainda não está disponível neste programa.").arg(option));
+}
+
+void OpenModal(const QString& className, QWidget* owner, const TDialogArgs& args, const QString& option) {
+    std::unique_ptr<TfMdiChild> dialog(Create(className, owner, args));
+    if (!dialog)
+        return InformNotAvailable(option);
+    dialog->ShowModal();
 }
 
 } // namespace DialogRegistry

@@ -15,6 +15,11 @@ struct TDialogArgs {
     QString formPrincipal; // the main form's class name, "TfrmPrincipal"
     QString usuario;
     QString codEmpresa;
+    // The registration a dialog works on (the registry update): "Cliente" or
+    // "Fornecedor", its CNPJ and its code.
+    QString tipoCadastro;
+    QString cnpj;
+    QString codigo;
 };
 
 // Dialogs the screen base opens by class name but that live in higher
@@ -29,5 +34,11 @@ void Unregister(const QString& className);
 bool Contains(const QString& className);
 // A new dialog owned by owner; nullptr when none is registered.
 TfMdiChild* Create(const QString& className, QWidget* owner, const TDialogArgs& args);
+// Says that the option (the caption of what was used) has no screen in
+// this program.
+void InformNotAvailable(const QString& option);
+// Opens the registered dialog modally and frees it; without a registration,
+// InformNotAvailable.
+void OpenModal(const QString& className, QWidget* owner, const TDialogArgs& args, const QString& option);
 
 } // namespace DialogRegistry

@@ -3,6 +3,7 @@
 #include "components/Application.h"
 #include "components/DBGrid.h"
 #include "components/DataSetTableModel.h"
+#include "components/UpperCaseValidator.h"
 #include "components/uKxButton.h"
 #include "components/uKxEdit.h"
 #include "core/Dialogs.h"
@@ -10,7 +11,7 @@
 #include "core/URotinas.h"
 #include "db/ClientDataSet.h"
 #include "framework/DialogRegistry.h"
-#include "framework/DmIcones.h"
+#include "framework/StandardButton.h"
 #include "framework/VersionLogService.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,6 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValidator>
 
 namespace {
 
@@ -35,16 +35,6 @@ const QString kAviso =
 const QColor kCorAlternada(215, 255, 255);
 const QColor kCorNaoVale(255, 128, 128);
 const QColor kCorNaoValeSelecionada(0, 128, 255);
-
-// What the user types into the filter edit comes out in upper case.
-class TMaiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 // Paints the cells of a version newer than the running program red (blue
 // while selected); the others as usual.
@@ -75,18 +65,6 @@ QGroupBox* grupo(QWidget* parent, const char* name, const QString& title) {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(QLatin1String(name));
     return box;
-}
-
-TKxButton* botao(QWidget* parent, const char* name, const QString& text, const QString& action) {
-    auto* button = new TKxButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    if (TdmIcones* icones = TdmIcones::Instance())
-        button->SetImageList(icones->imPadrao);
-    button->SetAction(action);
-    button->setAutoDefault(false);
-    button->setMinimumSize(90, 28);
-    return button;
 }
 
 // The screen that asked waits disabled while the service answers, so it
@@ -228,9 +206,9 @@ void TfrmLogAtuAplic::criar() {
     lbDescAtu->setObjectName(QStringLiteral("lbDescAtu"));
     edDescAtu = new TKxEdit(gbFiltro);
     edDescAtu->setObjectName(QStringLiteral("edDescAtu"));
-    edDescAtu->setValidator(new TMaiusculas(edDescAtu));
+    edDescAtu->setValidator(new TUpperCaseValidator(edDescAtu));
     lbDescAtu->setBuddy(edDescAtu);
-    btFiltrar = botao(gbFiltro, "btFiltrar", QStringLiteral("Filtrar"), QStringLiteral("FILTRO"));
+    btFiltrar = NewStandardButton(gbFiltro, "btFiltrar", QStringLiteral("Filtrar"), QStringLiteral("FILTRO"));
     connect(btFiltrar, &QPushButton::clicked, this,
             [this] { TApplication::Guard([&] { btFiltrarClick(); }); });
     auto* filtro = new QGridLayout(gbFiltro);
@@ -249,7 +227,7 @@ void TfrmLogAtuAplic::criar() {
 
     pnBotoes = new QWidget(this);
     pnBotoes->setObjectName(QStringLiteral("pnBotoes"));
-    btFechar = botao(pnBotoes, "btFechar", QStringLiteral("&Fechar"), QStringLiteral("FECHAR"));
+    btFechar = NewStandardButton(pnBotoes, "btFechar", QStringLiteral("&Fechar"), QStringLiteral("FECHAR"));
     connect(btFechar, &QPushButton::clicked, this, &TfrmLogAtuAplic::btFecharClick);
     auto* botoes = new QHBoxLayout(pnBotoes);
     botoes->setContentsMargins(0, 0, 0, 0);

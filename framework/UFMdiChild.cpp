@@ -409,6 +409,20 @@ void TfMdiChild::Minimizar() {
     EmpilharMinimizadas();
 }
 
+bool TfMdiChild::TrazerParaFrente() {
+    if (!m_subWindow)
+        return false;
+    QMdiArea* area = m_subWindow->mdiArea();
+    if (area) {
+        const QList<TfrmFormJanelaMinimizada*> barras = area->findChildren<TfrmFormJanelaMinimizada*>();
+        for (TfrmFormJanelaMinimizada* barra : barras)
+            if (barra->Tela() == this)
+                barra->Restaurar();
+        area->setActiveSubWindow(m_subWindow);
+    }
+    return true;
+}
+
 void TfMdiChild::Restaurar(const QRect& geometry) {
     SetTag(this, Tags::Restaurando);
     m_subWindow->show();
@@ -432,8 +446,7 @@ void TfMdiChild::openDialog(const QString& className, const QAction* entry, cons
     if (single && openDialogs().value(className))
         return;
     if (!DialogRegistry::Contains(className)) {
-        Dialogs::Information(
-            QStringLiteral("A opção \"%1\" ainda não está disponível neste programa.").arg(entry->text()));
+        DialogRegistry::InformNotAvailable(entry->text());
         return;
     }
     std::unique_ptr<TfMdiChild> dialog(DialogRegistry::Create(className, this, args));
@@ -483,4 +496,7 @@ void TfMdiChild::Consultar1Click() {
 void TfMdiChild::GerenciadordeRelatrios1Click() {
     if (m_formularioReport.isEmpty())
         m_formularioReport = objectName();
+    TDialogArgs args;
+    args.tela = m_formularioReport; // the key the screen's layouts are stored under
+    openDialog(QStringLiteral("TdmFastReport"), GerenciadordeRelatrios1, args, true);
 }

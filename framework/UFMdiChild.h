@@ -56,6 +56,19 @@ public:
     bool Modal() const { return m_modal; }
     // The MDI sub-window holding the screen; null for a dialog.
     QMdiSubWindow* SubWindow() const { return m_subWindow; }
+    // Makes this screen the active one of its MDI area, back from its
+    // minimized-window bar when it has one; false for a dialog.
+    bool TrazerParaFrente();
+    // The open screen of class T among mainWindow's children, brought to
+    // the front; nullptr when none is open, so the caller opens one. Menu
+    // entries that keep one screen of a kind use it.
+    template <class T> static T* TrazerAberta(QWidget* mainWindow) {
+        const QList<T*> abertas = mainWindow->findChildren<T*>();
+        for (T* frm : abertas)
+            if (frm->TrazerParaFrente())
+                return frm;
+        return nullptr;
+    }
 
     void LimparCampos();
     void AtribuirFiliaisAutorizadas();

@@ -66,6 +66,9 @@ CREATE TABLE CLIENTE (
   CONSTRAINT PK_CLIENTE PRIMARY KEY (COD_CL)
 );
 
+/* The generic search finds customers by the start of the name in any case. */
+CREATE INDEX IDX_CLIENTE_NOME_UPPER ON CLIENTE COMPUTED BY (UPPER(NOME_CL));
+
 CREATE TABLE FORNECEDOR (
   CODIGO               INTEGER NOT NULL,
   NOME                 VARCHAR(60),

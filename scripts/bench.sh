@@ -2,8 +2,12 @@
 # Builds a release build in build-release/ and runs the benchmarks, one after
 # the other: scan latency (scan_bench, and with several stations on a local
 # Firebird server when one can be started), then sorvane-scan's start-up and
-# memory (startup_bench). SCAN_BENCH_ARGS and STARTUP_BENCH_ARGS replace the
-# default arguments.
+# memory (startup_bench), then the reprocessing of the orders' net prices
+# (reprocess_bench), then a report of 2 500 to 10 000 rows to PDF
+# (report_bench). SCAN_BENCH_ARGS, STARTUP_BENCH_ARGS, REPROCESS_BENCH_ARGS
+# and REPORT_BENCH_ARGS replace the default arguments.
+# The site capacity (site_capacity_bench, on the local server) takes
+# SITE_CAPACITY_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -38,8 +42,21 @@ if [ -x "$bench/scan_bench" ]; then
         echo "skipped: no Firebird server on 127.0.0.1 (scripts/firebird-server.sh start failed)"
     fi
 fi
+# Site capacity: stations at a conveyor's pace on the local server, N = 10, 25,
+# 50, 100, ... until the 99th percentile reaches 100 ms.
+if scripts/firebird-server.sh status >/dev/null 2>&1; then
+    # shellcheck disable=SC2086
+    run site_capacity_bench ${SITE_CAPACITY_ARGS:---seconds 60}
+else
+    header site_capacity_bench
+    echo "skipped: no Firebird server on 127.0.0.1 (scripts/firebird-server.sh start failed)"
+fi
 # shellcheck disable=SC2086
 run startup_bench ${STARTUP_BENCH_ARGS:-}
+# shellcheck disable=SC2086
+run reprocess_bench ${REPROCESS_BENCH_ARGS:-}
+# shellcheck disable=SC2086
+run report_bench ${REPORT_BENCH_ARGS:-}
 if [ ${#failed[@]} -gt 0 ]; then
     echo
     echo "failed: ${failed[*]}"

@@ -14,10 +14,16 @@ packages=(
     libqt5multimedia5-plugins qtdeclarative5-dev libqt5xmlpatterns5-dev
     # reports
     libkreport3-dev libkreport3-plugin-barcode
+    # reading exported PDFs back in the report tests
+    poppler-utils
     # Firebird: client library, headers, embedded engine, isql-fb / gbak
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
     # mail, compression, tests
     libcurl4-openssl-dev zlib1g-dev googletest libgtest-dev libgmock-dev
+    # the SMTP server the e-mail tests send to
+    python3-aiosmtpd
+    # the HTTPS stand-ins' certificates, made by the tests
+    openssl
     # offscreen widget tests need fonts to measure text; the station's
     # "Times New Roman" and "Courier New" (and "Arial") get fonts of the same
     # metrics through fontconfig's aliases

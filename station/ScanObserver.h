@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <array>
+
+struct TJournalRecord;
 
 // What the station shows, as the scan engine keeps it: the window paints it,
 // the headless scanner prints it.
@@ -49,6 +53,22 @@ struct TStationLabels {
     bool totParFichaVisible = false;
 };
 
+// The database cannot be reached: the station keeps its readings as
+// pending until it is back.
+struct TOutage {
+    bool active = false;
+    QDateTime since; // the workstation's clock when it was lost
+    int pending = 0; // readings waiting for the database
+};
+
+// What a replay of pending readings came to.
+struct TReplaySummary {
+    int accepted = 0;
+    QStringList refused; // the barcodes refused
+    QStringList errors;  // the barcodes an error ended
+    int Total() const { return accepted + refused.size() + errors.size(); }
+};
+
 // Hears what the engine changes, as it changes it. Every handler has
 // nothing to do by default.
 class IScanObserver {
@@ -70,4 +90,11 @@ public:
     virtual void LabelsChanged(const TStationLabels& labels) { Q_UNUSED(labels) }
     // The settings could not be read: the station window closes.
     virtual void CloseRequested() {}
+    // Told by TStationScanner: the database went away or came back, or the
+    // number of pending readings changed.
+    virtual void OutageChanged(const TOutage& outage) { Q_UNUSED(outage) }
+    // A reading is in the journal (a replay's too).
+    virtual void ScanRecorded(const TJournalRecord& record) { Q_UNUSED(record) }
+    // The pending readings were replayed (all of them, or up to a new outage).
+    virtual void ReplayFinished(const TReplaySummary& summary) { Q_UNUSED(summary) }
 };

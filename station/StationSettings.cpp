@@ -40,6 +40,7 @@ void readStationIni(TStationSettings& s) {
     s.FilialEstoque = ini.ReadInteger(esteira, kFilialEstoque, 0);
     s.AmpliarTela =
         ini.ReadString(QStringLiteral("TELA"), QStringLiteral("AMPLIAR"), QString()) == QLatin1String("S");
+    s.DiasLeituras = qMax(1, ini.ReadInteger(QStringLiteral("LEITURAS"), QStringLiteral("DIAS"), 90));
 }
 
 void readProductionStockBranch(TStationSettings& s) {

@@ -18,6 +18,9 @@ struct TStationSettings {
     // [TELA] AMPLIAR: "S" draws the station window as large as the main
     // window allows, with a mark beside each verdict.
     bool AmpliarTela = false;
+    // [LEITURAS] DIAS: days of scan journal kept (at least 1); older day
+    // files are removed when the station starts.
+    int DiasLeituras = 90;
 
     // PARAM, group ATU_CAIXA_COLETIVA unless said otherwise.
     int ParamFilialEstoque = 0; // FILIAL_ESTOQUE

@@ -3,10 +3,11 @@
 #include "components/Application.h"
 #include "components/uKxButton.h"
 #include "components/uKxEdit.h"
+#include "core/Dialogs.h"
 #include "db/DisplayFormat.h"
 #include "framework/DmGlobal.h"
 #include "station/ScanEngine.h"
-#include "station/StationEngine.h"
+#include "station/StationScanner.h"
 #include "station/StationWidgets.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -113,6 +115,17 @@ TfrmAtuEtiqCxCol::TfrmAtuEtiqCxCol(QWidget* owner) : TfMdiChild(owner), dmGlobal
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(criarTopo());
+    lbSemConexao = new QLabel(this);
+    lbSemConexao->setObjectName(QStringLiteral("lbSemConexao"));
+    lbSemConexao->setFont(negrito(font(), 18));
+    lbSemConexao->setAlignment(Qt::AlignCenter);
+    lbSemConexao->setAutoFillBackground(true);
+    QPalette alarme = lbSemConexao->palette();
+    alarme.setColor(QPalette::Window, kVermelho);
+    alarme.setColor(QPalette::WindowText, Qt::white);
+    lbSemConexao->setPalette(alarme);
+    lbSemConexao->hide();
+    layout->addWidget(lbSemConexao);
     layout->addWidget(criarCaixa(), 1);
     layout->addWidget(criarTotais());
     layout->addWidget(criarMensagem());
@@ -136,9 +149,15 @@ TfrmAtuEtiqCxCol::TfrmAtuEtiqCxCol(QWidget* owner) : TfMdiChild(owner), dmGlobal
 
     // The station's start-up; the labels, the totals and a failure come
     // back through the observer.
-    m_engine = MakeStationEngine(this, this).release();
+    m_reconexao = new QTimer(this);
+    m_reconexao->setSingleShot(true);
+    connect(m_reconexao, &QTimer::timeout, this, &TfrmAtuEtiqCxCol::reconectar);
+    m_scanner = std::make_unique<TStationScanner>(static_cast<IScanObserver*>(this), this);
+    m_engine = &m_scanner->Engine();
     m_engine->setObjectName(QStringLiteral("ScanEngine"));
-    m_engine->Create();
+    // Readings a killed station left waiting go first, once the window is up.
+    if (m_scanner->Create() && m_scanner->Outage().pending > 0)
+        QTimer::singleShot(0, this, [this] { executar([this] { m_scanner->Repor(); }); });
 }
 
 // The barcode edit and what the station is set up for.
@@ -358,7 +377,7 @@ void TfrmAtuEtiqCxCol::manterFoco(QWidget* now) {
 }
 
 void TfrmAtuEtiqCxCol::ProcessarCodigo() {
-    executar([this] { m_engine->ProcessarCodigo(edCodBar->text()); });
+    executar([this] { m_scanner->Ler(edCodBar->text()); });
 }
 
 void TfrmAtuEtiqCxCol::btAtualizarClick() {
@@ -378,7 +397,7 @@ void TfrmAtuEtiqCxCol::executar(const std::function<void()>& acao) {
     while (!m_fila.isEmpty()) {
         const QString codigo = m_fila.takeFirst();
         m_daFila = true;
-        TApplication::Guard([&] { m_engine->ProcessarCodigo(codigo); });
+        TApplication::Guard([&] { m_scanner->Ler(codigo); });
         m_daFila = false;
     }
 }
@@ -426,4 +445,45 @@ void TfrmAtuEtiqCxCol::LabelsChanged(const TStationLabels& labels) {
 void TfrmAtuEtiqCxCol::CloseRequested() {
     m_fechada = true;
     deleteLater();
+}
+
+// ---------------------------------------------------------------- the database away
+
+void TfrmAtuEtiqCxCol::OutageChanged(const TOutage& outage) {
+    lbSemConexao->setVisible(outage.active);
+    if (!outage.active) {
+        m_reconexao->stop();
+        return;
+    }
+    lbSemConexao->setText(
+        QStringLiteral("Sem conexão com o banco de dados desde %1 — %2 leitura(s) pendente(s)")
+            .arg(outage.since.toString(QStringLiteral("HH:mm:ss")))
+            .arg(outage.pending));
+    m_reconexao->start(int(std::max<qint64>(0, m_scanner->ProximaTentativaMs())));
+}
+
+void TfrmAtuEtiqCxCol::reconectar() {
+    if (m_ocupada) { // after the scan under way
+        m_reconexao->start(200);
+        return;
+    }
+    executar([this] { m_scanner->Reconectar(); });
+}
+
+void TfrmAtuEtiqCxCol::ScanRecorded(const TJournalRecord& record) {
+    // A pending reading never reached the engine, which empties the edit.
+    if (record.outcome == TJournalRecord::Pending && !m_daFila)
+        edCodBar->clear();
+    emit LeituraRegistrada(record.latencyMs);
+}
+
+void TfrmAtuEtiqCxCol::ReplayFinished(const TReplaySummary& summary) {
+    QString texto = QStringLiteral("Leituras pendentes processadas: %1 aceita(s).").arg(summary.accepted);
+    if (!summary.refused.isEmpty())
+        texto += QStringLiteral("\nRecusadas: ") + summary.refused.join(QStringLiteral(", "));
+    if (!summary.errors.isEmpty())
+        texto += QStringLiteral("\nCom erro: ") + summary.errors.join(QStringLiteral(", "));
+    if (!summary.refused.isEmpty() || !summary.errors.isEmpty())
+        texto += QStringLiteral("\nRetire essas caixas da esteira (Ferramentas > Leituras).");
+    Dialogs::MessageBox(texto, QStringLiteral("Leituras pendentes"), TMsgIcon::Information);
 }

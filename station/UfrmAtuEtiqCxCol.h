@@ -15,6 +15,8 @@ class TDmGlobal;
 class TKxButton;
 class TKxEdit;
 class TScanEngine;
+class TStationScanner;
+class QTimer;
 class TWidgetScaler;
 
 // The collective-box station: one barcode edit, the box it read, the verdict
@@ -51,7 +53,14 @@ public:
     QLabel* lbMarca = nullptr; // with AMPLIAR, ✗ or ✓ beside the verdict
     // The text of a box a reader closed, until the operator clicks it away.
     QLabel* lbAviso = nullptr;
+    // "Sem conexão com o banco de dados", since when and the readings
+    // waiting, while the database is away.
+    QLabel* lbSemConexao = nullptr;
     TDmGlobal* dmGlobal = nullptr;
+
+signals:
+    // A reading is in the journal: Enter to verdict, in milliseconds.
+    void LeituraRegistrada(qint64 latenciaMs);
 
 protected:
     // Enter (or the line feed some readers send), wherever the focus is,
@@ -90,10 +99,16 @@ private:
     void BarcodeChanged(const QString& text) override;
     void LabelsChanged(const TStationLabels& labels) override;
     void CloseRequested() override;
+    void OutageChanged(const TOutage& outage) override;
+    void ScanRecorded(const TJournalRecord& record) override;
+    void ReplayFinished(const TReplaySummary& summary) override;
+    void reconectar();
 
     std::array<QLineEdit*, TDisplay::FieldCount> m_campos{};
-    TScanEngine* m_engine = nullptr;
-    bool m_fechada = false; // the settings failed: the window is on its way out
+    std::unique_ptr<TStationScanner> m_scanner;
+    TScanEngine* m_engine = nullptr; // the scanner's, a child of the window
+    QTimer* m_reconexao = nullptr;   // the next try of a database that went away
+    bool m_fechada = false;          // the settings failed: the window is on its way out
     std::unique_ptr<TWidgetScaler> m_escala;
     double m_fator = 1;
     QStringList m_fila;     // barcodes typed into message boxes, not scanned yet

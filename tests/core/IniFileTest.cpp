@@ -86,6 +86,36 @@ TEST(IniFile, WritesKeysAndErasesSectionsKeepingTheRest) {
     EXPECT_DOUBLE_EQ(reread.ReadFloat(QStringLiteral("Diferenca"), QStringLiteral("Maxima"), 0), 1.5);
 }
 
+// Lines a write does not touch keep their bytes: the Windows code page, a
+// file's own line ends, blanks and comments; new lines follow the file.
+TEST(IniFile, WritesKeepEveryOtherLineByteForByte) {
+    QTemporaryDir dir;
+    const QString path = writeIni(dir, "; esta\xe7\xe3o\n"
+                                       "[Banco]\n"
+                                       "  Banco =  DevartFireBird  \n"
+                                       "[Tela]\n"
+                                       "Titulo=CAL\xc7"
+                                       "ADOS\n"
+                                       "; fim");
+    {
+        TIniFile ini(path);
+        ini.WriteString(QStringLiteral("Banco"), QStringLiteral("Chave"), QStringLiteral("S\xe3o"));
+        ini.ReplaceSection(QStringLiteral("Tela"), {QStringLiteral("Cor=azul")});
+        ini.ReplaceSection(QStringLiteral("Nova"), {QStringLiteral("N\xfamero=1")});
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("; esta\xe7\xe3o\n"
+                                      "[Banco]\n"
+                                      "  Banco =  DevartFireBird  \n"
+                                      "Chave=S\xe3o\n"
+                                      "[Tela]\n"
+                                      "Cor=azul\n"
+                                      "; fim\n"
+                                      "[Nova]\n"
+                                      "N\xfamero=1\n"));
+}
+
 TEST(AppFolder, MonoPathsResolveUnderBdados) {
     const QString folder = QStringLiteral("/opt/sorvane");
     EXPECT_EQ(AppFolder::ExpandMonoPath(QStringLiteral("MONO:DADOS.FDB"), folder),

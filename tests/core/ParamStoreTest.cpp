@@ -170,32 +170,6 @@ TEST_F(AccountFormatFromIni, AnEmptyFormatIsReadAgainOnEachCall) {
     EXPECT_EQ(rows(QStringLiteral("CONTA_CONTABIL"), QStringLiteral("FORMATO")), QStringList{"010203"});
 }
 
-TEST_F(ParamStoreTest, SavingAParameterLogsOnlyARealChange) {
-    s.SetUsuario(QStringLiteral("MARIA"));
-    TParametro p(QStringLiteral("ATU_CAIXA_COLETIVA"), QStringLiteral("ALERTA_SONORO"),
-                 {QStringLiteral("S"), QStringLiteral("N")}, QStringLiteral("FRMATUETIQCXCOL"),
-                 QStringLiteral("Alerta sonoro"));
-    const QString loaded = p.Carregar();
-    p.SetValor(loaded);
-    p.SetValorCarregado(loaded);
-    p.Salvar();
-    EXPECT_EQ(rows(p.Grupo(), p.Chave()), QStringList{QString()}) << "saved even when never set";
-    EXPECT_TRUE(logRows().isEmpty()) << "not edited: nothing logged";
-
-    p.SetValor(QStringLiteral("S"));
-    p.Salvar();
-    EXPECT_EQ(rows(p.Grupo(), p.Chave()), QStringList{"S"});
-    const QVector<LogRow> log = logRows();
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log[0].chave, QStringLiteral("ATU_CAIXA_COLETIVA"));
-    EXPECT_EQ(log[0].arq, QStringLiteral("PARAM"));
-    EXPECT_EQ(log[0].campo, QStringLiteral("ALERTA_SONORO"));
-    EXPECT_EQ(log[0].usuario, QStringLiteral("MARIA"));
-    EXPECT_EQ(log[0].vrAnt, QString());
-    EXPECT_EQ(log[0].vrAtu, QStringLiteral("S"));
-    EXPECT_EQ(p.Carregar(), QStringLiteral("S"));
-}
-
 TEST_F(ParamStoreTest, ChangeLogCutsKeyUserAndValuesToTheirWidths) {
     const QString key(40, QLatin1Char('K'));
     const QString user = QStringLiteral("USUARIO_COM_25_LETRAS_XY");

@@ -31,6 +31,7 @@ class Request:
     def __init__(self, handler, body):
         parts = urllib.parse.urlsplit(handler.path)
         self.method = handler.command
+        self.target = handler.path  # as sent, "?" and all
         self.path = parts.path
         self.query = urllib.parse.parse_qs(parts.query, keep_blank_values=True)
         self.headers = handler.headers
@@ -47,7 +48,7 @@ class Request:
     def log_entry(self):
         # The log shows who authenticated, never the password or token.
         headers = {k: v for k, v in self.headers.items() if k.lower() != "authorization"}
-        entry = {"method": self.method, "path": self.path, "query": self.query,
+        entry = {"method": self.method, "path": self.path, "target": self.target, "query": self.query,
                  "headers": headers, "user": self.user}
         try:
             entry["body"] = self.body.decode("utf-8")

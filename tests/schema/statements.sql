@@ -509,30 +509,30 @@ WHERE
        A.BANCO_AB = '001' AND
        A.AGENCIA_AB LIKE '%12%'
 
--- @ search: customers
+-- @ search: customers !index
 SELECT cod_CL, nome_CL, cgc_CL, cidade_CL, uf_CL, rua_CL
 FROM CLIENTE
-WHERE UPPER(nome_CL) LIKE UPPER('SILVA%')
+WHERE UPPER(nome_CL) STARTING WITH UPPER(:TEXTO)
 ORDER BY nome_CL
 
 -- @ search: customers by code
 SELECT cod_CL, nome_CL, cgc_CL, cidade_CL, uf_CL, rua_CL
 FROM CLIENTE
-WHERE cod_CL = 42
+WHERE cod_CL = :TEXTO
 ORDER BY cod_CL
 
 -- @ search: representatives
 SELECT Cod_RE, Nome_RE, CNPJ_RE
 FROM REPRESENTANTE
 WHERE IDENTIFIC_RE IN ('R', 'G')
-AND UPPER(Nome_RE) LIKE UPPER('%SOUZA%')
+AND UPPER(Nome_RE) LIKE UPPER(:TEXTO)
 ORDER BY Nome_RE
 
 -- @ search: agents
 SELECT Cod_RE, Nome_RE, CNPJ_RE
 FROM REPRESENTANTE
 WHERE IDENTIFIC_RE = 'P'
-AND cod_RE = 7
+AND cod_RE = :TEXTO
 ORDER BY cod_RE
 
 -- @ search: managers
@@ -544,44 +544,45 @@ ORDER BY cnpj_RE
 -- @ search: suppliers
 SELECT Codigo, CNPJ_FO, Nome, fantas_fo,Cidade, uf, Rua, Bairro
 FROM FORNECEDOR
-WHERE UPPER(nome) LIKE UPPER('ACME%')
+WHERE UPPER(nome) STARTING WITH UPPER(:TEXTO)
 ORDER BY nome
 
 -- @ search: carriers
 SELECT Codigo, CNPJ_FO, Nome, fantas_fo, Cidade, uf, Rua, Bairro
 FROM FORNECEDOR
 WHERE TIPO_FO = 'TR'
-AND codigo = 3
+AND codigo = :TEXTO
 ORDER BY codigo
 
 -- @ search: ledger accounts
 select COD_CC, DESC_CC
 from contacontabil
-WHERE UPPER(cod_CC) LIKE UPPER('1%')
+WHERE UPPER(cod_CC) STARTING WITH UPPER(:TEXTO)
 ORDER BY cod_CC
 
 -- @ search: production lots
 select p.lote_po
 from programacao p
+WHERE UPPER(lote_po) STARTING WITH UPPER(:TEXTO)
 group by p.lote_po
 ORDER BY lote_po
 
 -- @ search: sectors
 select s.cod_se, s.nome_se
 from setor s
-WHERE UPPER(nome_se) LIKE UPPER('COST%')
+WHERE UPPER(nome_se) STARTING WITH UPPER(:TEXTO)
 ORDER BY nome_se
 
 -- @ search: customer identifiers
 select c.cod_cl, c.nome_cl, c.identificador_cl
 from cliente c
-WHERE UPPER(cod_cl) LIKE UPPER('12%')
+WHERE UPPER(cod_cl) STARTING WITH UPPER(:TEXTO)
 ORDER BY cod_cl
 
 -- @ search: cities
 select c.nome_ci, c.uf_ci
 from cidade c
-WHERE UPPER(uf_ci) LIKE UPPER('RS%')
+WHERE UPPER(uf_ci) STARTING WITH UPPER(:TEXTO)
 ORDER BY uf_ci
 
 -- @ search: states
@@ -593,83 +594,83 @@ ORDER BY uf_uf
 SELECT ID_MP, DESCRICAO_MP
 FROM MANUTENCAO_PREVENTIVA_TABELA
 WHERE TIPO_MP = 'A'
-AND ID_MP = 3
+AND ID_MP = :TEXTO
 ORDER BY ID_MP
 
 -- @ search: bank accounts
 SELECT cod_CO, desc_TA, agencia_CO, digito_AG_CO, conta_CO, digito_CO_CO, descricao_CO, desativa_CO
 FROM Conta c, Tabela t WHERE c.banco_CO = t.cod_TA
 AND t.num_TA = '50'
-AND UPPER(desc_TA) LIKE UPPER('BANCO%')
+AND UPPER(desc_TA) STARTING WITH UPPER(:TEXTO)
 ORDER BY desc_TA
 
 -- @ search: bank accounts of the user's branches
 SELECT cod_CO, desc_TA, agencia_CO, digito_AG_CO, conta_CO, digito_CO_CO, descricao_CO, desativa_CO
 FROM Conta c, Tabela t WHERE c.banco_CO = t.cod_TA
 AND t.num_TA = '50'
-AND FILIAL_CO IN (1, 3)
-AND UPPER(cod_CO) LIKE UPPER('0%')
+AND FILIAL_CO IN ('1', '3')
+AND UPPER(cod_CO) STARTING WITH UPPER(:TEXTO)
 ORDER BY cod_CO
 
 -- @ search: cutting dies
 SELECT cod_fc, descricao_fc
 FROM faca
-WHERE UPPER(descricao_fc) LIKE UPPER('%BOTA%')
+WHERE UPPER(descricao_fc) LIKE UPPER(:TEXTO)
 ORDER BY descricao_fc
 
 -- @ search: fiscal operation codes
 SELECT distinct cfop_cf, natoper_cf
 FROM cfop
-WHERE UPPER(cfop_cf) LIKE UPPER('5%')
+WHERE UPPER(cfop_cf) STARTING WITH UPPER(:TEXTO)
 ORDER BY cfop_cf
 
 -- @ search: lasts
 SELECT DESC_TA
 FROM TABELA where NUM_TA = '10'
-AND UPPER(DESC_TA) LIKE UPPER('F%')
+AND UPPER(DESC_TA) STARTING WITH UPPER(:TEXTO)
 ORDER BY DESC_TA
 
 -- @ search: fiscal document kinds
 SELECT cod_td, desc_td
 from tipo_docto_fiscal
-WHERE UPPER(desc_td) LIKE UPPER('NOTA%')
+WHERE UPPER(desc_td) STARTING WITH UPPER(:TEXTO)
 ORDER BY desc_td
 
 -- @ search: branches
 SELECT COD_FI, NOME_FI
 from  FILIAL
-WHERE UPPER(NOME_FI) LIKE UPPER('MATRIZ%')
+WHERE UPPER(NOME_FI) STARTING WITH UPPER(:TEXTO)
 ORDER BY NOME_FI
 
 -- @ search: branches of the user
 SELECT COD_FI, NOME_FI
 from  FILIAL
-WHERE COD_FI IN (1, 3)
-AND UPPER(COD_FI) LIKE UPPER('1%')
+WHERE COD_FI IN ('1', '3')
+AND UPPER(COD_FI) STARTING WITH UPPER(:TEXTO)
 ORDER BY COD_FI
 
 -- @ search: order blocking reasons
 SELECT COD_PB, DESC_PB
 from  PEDVENDA_BLOQUEIO
-WHERE UPPER(DESC_PB) LIKE UPPER('CRED%')
+WHERE UPPER(DESC_PB) STARTING WITH UPPER(:TEXTO)
 ORDER BY DESC_PB
 
 -- @ search: bank occurrences
 SELECT cod_OC, banco_OC, descr_OC
 FROM OcorrBco
-WHERE UPPER(banco_OC) LIKE UPPER('001%')
+WHERE UPPER(banco_OC) STARTING WITH UPPER(:TEXTO)
 ORDER BY banco_OC
 
 -- @ search: fixed assets
 SELECT A.MPRIMA_MA, A.COD_IDENTIF_MA, M.DESC_MP
 FROM MPRIMA_ATIVO_IMOB A LEFT JOIN MPRIMA M ON M.COD_MP = A.MPRIMA_MA
-WHERE UPPER(DESC_MP) LIKE UPPER('%TORNO%')
+WHERE UPPER(DESC_MP) LIKE UPPER(:TEXTO)
 ORDER BY DESC_MP
 
 -- @ search: IPC regions
 SELECT ID_RE, DESCRICAO_RE
 FROM TABELA_IPC_REGIAO
-WHERE UPPER(DESCRICAO_RE) LIKE UPPER('SUL%')
+WHERE UPPER(DESCRICAO_RE) STARTING WITH UPPER(:TEXTO)
 ORDER BY DESCRICAO_RE
 
 -- @ search: IPC micro-regions
@@ -685,31 +686,31 @@ ORDER BY DESCRICAO_ME
 -- @ search: C197 adjustments
 SELECT COD_AJ, DESCR_COMPL_AJ
 FROM SPED_EFD_TAB_AJUSTE
-WHERE UPPER(COD_AJ) LIKE UPPER('RS%')
+WHERE UPPER(COD_AJ) STARTING WITH UPPER(:TEXTO)
 ORDER BY COD_AJ
 
 -- @ search: pictograms
 SELECT P.ID_PI, P.DESCRICAO_PI
 FROM PICTOGRAMA P
-WHERE ID_PI = 4
+WHERE ID_PI = :TEXTO
 ORDER BY ID_PI
 
 -- @ search: drivers
 SELECT M.ID_MT, M.NOME_MT
 FROM MOTORISTA M
-WHERE UPPER(NOME_MT) LIKE UPPER('JOAO%')
+WHERE UPPER(NOME_MT) STARTING WITH UPPER(:TEXTO)
 ORDER BY NOME_MT
 
 -- @ search: economic activities
 SELECT M.CODIGO_AE, M.DESC_AE
 FROM ATIV_ECON_CONTPREV M
-WHERE UPPER(CODIGO_AE) LIKE UPPER('15%')
+WHERE UPPER(CODIGO_AE) STARTING WITH UPPER(:TEXTO)
 ORDER BY CODIGO_AE
 
 -- @ search: countries
 SELECT COD_PA, NOME_PA
 FROM PAIS
-WHERE UPPER(NOME_PA) LIKE UPPER('BRA%')
+WHERE UPPER(NOME_PA) STARTING WITH UPPER(:TEXTO)
 ORDER BY NOME_PA
 
 -- @ search: order origins
@@ -720,13 +721,13 @@ ORDER BY COD_OR
 -- @ search: e-commerce integrators
 SELECT I.ID_IN, I.DESC_IN
 FROM E_INTEGRACAO I
-WHERE ID_IN = 1
+WHERE ID_IN = :TEXTO
 ORDER BY ID_IN
 
 -- @ search: production equipment
 SELECT ID_EP, DESC_EP
 FROM EQUIPAMENTO_PROD
-WHERE UPPER(DESC_EP) LIKE UPPER('%INJETORA%')
+WHERE UPPER(DESC_EP) LIKE UPPER(:TEXTO)
 ORDER BY DESC_EP
 
 -- @ search: batch invoicing parameters
@@ -737,26 +738,26 @@ ORDER BY ID_LP
 -- @ search: invoicing series of the branches
 SELECT ID_FF, DESCRICAO_FF, FILIAL_FF, SERIE_FISCAL_FF, SERIE_NS_FF
 FROM FILIAL_SERIE_FAT
-WHERE FILIAL_FF = 1
+WHERE FILIAL_FF = :TEXTO
 ORDER BY FILIAL_FF
 
 -- @ search: receivable document kinds
 SELECT COD_TP, DESC_TP
 FROM TIPO_TITULO_CRED
-WHERE UPPER(DESC_TP) LIKE UPPER('DUP%')
+WHERE UPPER(DESC_TP) STARTING WITH UPPER(:TEXTO)
 ORDER BY DESC_TP
 
 -- @ search: defects
 SELECT COD_DE, DESC_DE
 FROM DEFEITOS
-WHERE UPPER(COD_DE) LIKE UPPER('D%')
+WHERE UPPER(COD_DE) STARTING WITH UPPER(:TEXTO)
 ORDER BY COD_DE
 
 -- @ search: analytic ledger accounts
 select COD_CC, DESC_CC
 from contacontabil
 where as_cc = 'A'
-AND UPPER(DESC_CC) LIKE UPPER('CAIXA%')
+AND UPPER(DESC_CC) STARTING WITH UPPER(:TEXTO)
 ORDER BY DESC_CC
 
 -- @ search: integrator profiles
@@ -767,14 +768,52 @@ ORDER BY DESCRICAO_PI
 -- @ search: portfolios
 SELECT CODIGO_CA, BANCO_CA, DESCRICAO_CA
 FROM CARTEIRA
-WHERE UPPER(BANCO_CA) LIKE UPPER('237%')
+WHERE UPPER(BANCO_CA) STARTING WITH UPPER(:TEXTO)
 ORDER BY BANCO_CA
 
 -- @ search: employees
 SELECT CODIGO_FU, NOME_FU
 FROM FUNCIONARIO
-WHERE UPPER(NOME_FU) LIKE UPPER('MARIA%')
+WHERE UPPER(NOME_FU) STARTING WITH UPPER(:TEXTO)
 ORDER BY NOME_FU
+
+-- @ search: general code table by description !index
+select COD_TA, DESC_TA
+from TABELA
+where NUM_TA = :NUM_TA and DESC_TA like cast(:TEXTO as varchar(8191))
+order by DESC_TA
+
+-- @ search: one table by one column
+select COD_CL, NOME_CL
+from CLIENTE
+where NOME_CL like cast(:TEXTO as varchar(8191))
+order by NOME_CL
+
+-- @ search: customers to select
+select COD_CL, NOME_CL, CIDADE_CL, UF_CL
+from CLIENTE
+where NOME_CL like cast(:TEXTO as varchar(8191))
+order by NOME_CL
+
+-- @ search: customers to select by code !index
+select COD_CL, NOME_CL, CIDADE_CL, UF_CL
+from CLIENTE
+where COD_CL = :TEXTO
+order by NOME_CL
+
+-- @ search editor: general table code's description !index
+select DESC_TA, COD_TA from TABELA where COD_TA like cast(:CODIGO as varchar(8191)) escape '\'
+ and num_ta = :NUM_TA
+
+-- @ search editor: general table code check !index
+select count(*) as NumReg from TABELA where COD_TA like cast(:CODIGO as varchar(8191)) escape '\'
+ and num_ta = :NUM_TA
+
+-- @ search editor: state's description
+select DESC_UF, UF_UF from UFS where UF_UF like cast(:CODIGO as varchar(8191)) escape '\'
+
+-- @ search editor: state check
+select count(*) as NumReg from UFS where UF_UF like cast(:CODIGO as varchar(8191)) escape '\'
 
 -- @ e-mail: all customer addresses
 select EMAIL_CL EMAIL from CLIENTE where (EMAIL_CL is not null) or (EMAIL_CL <> '')
@@ -882,3 +921,141 @@ update TABELA_TIPI
 set UN_TRIB_TT = :UN_TRIB,
 DESC_UN_TRIB_TT = :DESC_UN
 where CODIGO_TT = :NCM
+
+-- @ order totals: company name
+SELECT NOME_EMPRESA FROM CONFIG
+
+-- @ order totals: rounding of the item percentage !index
+select VALOR_PA from PARAM where GRUPO_PA = 'ITENSPV' and PARAM_PA = 'ARREDONDAR_CALC_PERC_DESCTO'
+
+-- @ order totals: order !index
+SELECT P.DESCTO_PV, P.VRDESCTO_PV, P.PDESCTO_TAB_PV, P.DESCTO_APROVADO_PV, P.PABAT_TAB_PV, P.VRABAT_TAB_PV, P.APLICAR_VR_DESCTO_PROMOCAO_PV,
+(SELECT SUM(I.preco_it * ( SELECT SUM(G.qtped_it) FROM ITENSPVGRADE G WHERE G.pedido_it = I.pedido_it AND G.item_it = I.item_it))
+FROM ITENSPV I WHERE I.pedido_it = P.num_pv AND I.SIT_IT <> 'C' AND (I.STATUS_IT <> 'C' OR I.STATUS_IT IS NULL)) AS TOTAL_PEDIDO,
+(SELECT SUM(I.preco_bruto_it * ( SELECT SUM(G.qtped_it) FROM ITENSPVGRADE G WHERE G.pedido_it = I.pedido_it AND G.item_it = I.item_it))
+FROM ITENSPV I WHERE I.pedido_it = P.num_pv AND I.SIT_IT <> 'C' AND (I.STATUS_IT <> 'C' OR I.STATUS_IT IS NULL)) AS TOTAL_PEDIDO_BRUTO
+FROM PEDVENDA P WHERE P.num_pv = :pedido
+
+-- @ order totals: items of the order !index
+SELECT I.ITEM_IT, I.VRDESCTO_IT, I.PDESCTO_IT, I.PRECO_IT, I.PRECO_BRUTO_IT, I.SIT_IT, I.STATUS_IT, I.NF_IT, I.MULTGRADE_IT, I.VR_DESCTO_COMIS_IT, I.VR_DESCTO_PROMOCAO_IT,
+(SELECT SUM(G.QTPED_IT) FROM ITENSPVGRADE G WHERE G.PEDIDO_IT = I.PEDIDO_IT AND G.ITEM_IT = I.ITEM_IT) AS TOTAL_PARES,
+(SELECT COUNT(*) FROM ITENSPV_EMBALAGEM E WHERE E.PEDIDO_IT = I.PEDIDO_IT AND E.ITEM_IT = I.ITEM_IT) AS TOTAL_EMB
+FROM ITENSPV I WHERE I.PEDIDO_IT = :PEDIDO
+
+-- @ order totals: open items to reprocess
+SELECT PEDIDO_IT, ITEM_IT
+FROM ITENSPV I
+WHERE I.SIT_IT IN ('N','P','L','R','A') AND ((I.STATUS_IT IS NULL) or (I.STATUS_IT = '')) AND I.PEDIDO_IT <> ''
+order by PEDIDO_IT, ITEM_IT
+
+-- @ order totals: open items to reprocess, counted for the progress display
+Select count(*) as registros from (SELECT PEDIDO_IT, ITEM_IT
+FROM ITENSPV I
+WHERE I.SIT_IT IN ('N','P','L','R','A') AND ((I.STATUS_IT IS NULL) or (I.STATUS_IT = '')) AND I.PEDIDO_IT <> ''
+order by PEDIDO_IT, ITEM_IT)
+
+-- @ order totals: store the net price !index
+UPDATE ITENSPV
+SET PRLIQ_IT = :PRLIQ
+WHERE PEDIDO_IT = :PEDIDO
+AND ITEM_IT = :ITEM
+
+-- @ e-mail: customers with an address
+select EMAIL_CL EMAIL from CLIENTE where (EMAIL_CL is not null) and (EMAIL_CL <> '')
+
+-- @ e-mail: suppliers with an address
+select E_MAIL EMAIL from FORNECEDOR where (E_MAIL is not null) and (E_MAIL <> '')
+
+-- @ e-mail: representatives with an address
+select EMAIL_RE EMAIL from REPRESENTANTE where (EMAIL_RE is not null) and (EMAIL_RE <> '')
+
+-- @ reports: layouts of a screen !index
+select CODIGO_RP, DESCRICAO_RP, PADRAO_RP from REPORTS where FORMULARIO_RP = :FORMULARIO order by DESCRICAO_RP
+
+-- @ reports: layout by code !index
+select CODIGO_RP, DESCRICAO_RP, ARQUIVO_RP, ORDEM_RP, PADRAO_RP from REPORTS where CODIGO_RP = :CODIGO
+
+-- @ reports: base template by file name !index
+select CODIGO_RP, DESCRICAO_RP, ARQUIVO_RP, ORDEM_RP, PADRAO_RP from REPORTS where NOMEARQUIVO_RP = :NOME
+
+-- @ reports: sort orders of a layout !index
+select ID_RO, FRX_USER_NAME_RO, ORDENACAO_RO from REPORTS_ORDENACAO where COD_REPORTS_RO = :CODIGO order by ID_RO
+
+-- @ reports: sort order appended
+insert into REPORTS_ORDENACAO (ID_RO, COD_REPORTS_RO, FRX_USER_NAME_RO, ORDENACAO_RO) values (0, :CODIGO, :NOME, :ORDEM)
+
+-- @ reports: sort order changed !index
+update REPORTS_ORDENACAO set ORDENACAO_RO = :ORDEM where ID_RO = :ID
+
+-- @ reports: sort orders copied to a new layout
+insert into REPORTS_ORDENACAO (ID_RO, COD_REPORTS_RO, FRX_USER_NAME_RO, ORDENACAO_RO) select 0, :NOVO, FRX_USER_NAME_RO, ORDENACAO_RO from REPORTS_ORDENACAO where COD_REPORTS_RO = :ORIGEM
+
+-- @ demo installation: the station's report
+insert into REPORTS (CODIGO_RP, DESCRICAO_RP, ARQUIVO_RP, FORMULARIO_RP, PADRAO_RP, DTALTER_RP, SISTEMA_RP, USUARIO_RP) values (gen_id(COD_REPORTS, 1), :DESCRICAO, :ARQUIVO, :FORMULARIO, 1, current_timestamp, 5, 'SORVANE')
+
+-- @ reports: copied sort order changed while designing
+update REPORTS_ORDENACAO set ORDENACAO_RO = :ORDEM where COD_REPORTS_RO = :CODIGO and FRX_USER_NAME_RO = :NOME
+
+-- @ reports: new layout code
+select gen_id(COD_REPORTS, 1) as COD from RDB$DATABASE
+
+-- @ reports: layout saved as new
+insert into REPORTS (CODIGO_RP, DESCRICAO_RP, PADRAO_RP, FORMULARIO_RP, DTALTER_RP, SISTEMA_RP, USUARIO_RP, ARQUIVO_RP, ORDEM_RP) values (:CODIGO, :DESCRICAO, 0, :FORMULARIO, :DTALTER, 5, :USUARIO, :ARQUIVO, :ORDEM)
+
+-- @ reports: layout overwritten !index
+update REPORTS set ARQUIVO_RP = :ARQUIVO, ORDEM_RP = :ORDEM, DTALTER_RP = :DTALTER, USUARIO_RP = :USUARIO where CODIGO_RP = :CODIGO
+
+-- @ reports: the conveyor's boxes of the day with each order's pairs
+select CX.PEDIDO_CX as PEDIDO, CX.CODIGO_CX as CAIXA, CX.QTDEPAR_CX as PARES, CX.DTATUALIZ_CX as LIDA, sum(CX.QTDEPAR_CX) over (partition by CX.PEDIDO_CX) as TOTAL_PEDIDO from CODCXCOLET CX where CX.DTATUALIZ_CX >= :DTINI and CX.DTATUALIZ_CX < :DTFIM and CX.ESTEIRA_CX = :ESTEIRA order by CX.PEDIDO_CX, CX.CODIGO_CX
+
+-- @ registry update: current customer registration !index
+SELECT NOME_CL AS NOME, INSC_CL AS IE, RUA_CL AS RUA, BAIRRO_CL AS BAIRRO, CEP_CL AS CEP, CIDADE_CL AS CIDADE, UF_CL AS UF, FONE_CL AS FONE, ENDER_NUMERO_CL AS NUMERO, ENDER_COMPL_CL AS COMPL, REGIME_TRIBUTARIO_CL AS RTRIB, EMAIL_CL as EMAIL FROM CLIENTE WHERE COD_CL = :CODIGO 
+
+-- @ registry update: current supplier registration !index
+SELECT NOME, INSCRESTADUAL AS IE, RUA, BAIRRO, CEP, CIDADE, UF, FONE, ENDER_NUMERO_FO AS NUMERO, ENDER_COMPL_FO AS COMPL, REGIME_TRIBUTARIO_FO AS RTRIB, E_MAIL as EMAIL FROM FORNECEDOR WHERE CODIGO = :CODIGO 
+
+-- @ registry update: customer's CNPJ !index
+select CGC_CL from CLIENTE where COD_CL = :CODIGO
+
+-- @ registry update: supplier's CNPJ !index
+select CNPJ_FO from FORNECEDOR where CODIGO = :CODIGO
+
+-- @ registry update: customer row saved !index
+select C.NOME_CL, C.RUA_CL, C.BAIRRO_CL, C.CEP_CL, C.CIDADE_CL, C.UF_CL, C.FONE_CL, C.ENDER_NUMERO_CL, C.ENDER_COMPL_CL,
+       C.INSC_CL, C.REGIME_TRIBUTARIO_CL, C.COD_CL, C.EMAIL_CL
+from CLIENTE C
+where C.COD_CL = :CODIGO  
+
+-- @ registry update: supplier row saved !index
+select F.NOME, F.RUA, F.BAIRRO, F.CEP, F.CIDADE, F.UF, F.FONE, F.ENDER_NUMERO_FO, F.ENDER_COMPL_FO, F.INSCRESTADUAL,
+       F.REGIME_TRIBUTARIO_FO, F.CODIGO, f.E_MAIL
+from FORNECEDOR F
+where F.CODIGO = :CODIGO   
+
+-- @ tax-code table: sections
+select * from TABELA_TIPI
+where TIPO_TT = 'S'
+order by CODIGO_TT
+
+-- @ tax-code table: items of a section
+select * from TABELA_TIPI
+where CODIGO_TT like :COD
+and TIPO_TT='I'
+order by CODIGO_TT
+
+-- @ tax-code table: known codes
+select CODIGO_TT from TABELA_TIPI
+
+-- @ tax-code table: code insertion
+update or insert into TABELA_TIPI (CODIGO_TT, DESC_COMPLETA_TT, DESC_TT, TIPO_TT)
+values (:CODIGO, :DESC_COMPLETA, :DESC, :TIPO)
+matching (CODIGO_TT)
+
+-- @ tax-code table: unit of taxation !index
+update TABELA_TIPI
+set UN_TRIB_TT = :UN_TRIB,
+DESC_UN_TRIB_TT = :DESC_UN
+where CODIGO_TT = :NCM
+
+-- @ e-mail: the chosen customer's address !index
+select EMAIL_CL from CLIENTE where COD_CL = :COD

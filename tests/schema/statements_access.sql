@@ -19,5 +19,11 @@ Select NOME_US from USUARIOS order by NOME_US
 -- @ search: users
 select u.nome_us
 from usuarios u
-WHERE UPPER(NOME_US) LIKE UPPER('ADM%')
+WHERE UPPER(NOME_US) STARTING WITH UPPER(:TEXTO)
 ORDER BY NOME_US
+
+-- @ tracker: ticket requester !index
+SELECT NOME_COMPLETO_US, EMAIL_US FROM USUARIOS WHERE NOME_US = :NOME_US
+
+-- @ tracker: ticket requester saved
+UPDATE USUARIOS SET NOME_COMPLETO_US = :NOME_COMPLETO_US, EMAIL_US = :EMAIL_US WHERE NOME_US = :NOME_US

@@ -1,0 +1,119 @@
+// The tax-code table's imports against their floor: a code list of N lines
+// and a unit list of M lines imported by the module (file read and decoded,
+// lines parsed, known codes skipped, one transaction) against the same
+// inserts and updates run bare in one transaction. Best of three each, on a
+// fresh table every run.
+//
+//   taxcode-import-bench [N [M]]     (default 15000 10000)
+
+#include "core/Sistema.h"
+#include "db/SQLConnection.h"
+#include "db/Statements.h"
+#include "services/taxcodes/DmTabelaTIPI.h"
+#include "tests/fixtures/SistemaHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QString kLimpa = QStringLiteral("delete from TABELA_TIPI");
+// Reading the emptied table collects its deleted rows before the clock runs.
+const QString kConta = QStringLiteral("select count(*) from TABELA_TIPI");
+const QString kInsere =
+    QStringLiteral("update or insert into TABELA_TIPI (CODIGO_TT, DESC_COMPLETA_TT, DESC_TT, TIPO_TT)\n"
+                   "values (:CODIGO, :DESC_COMPLETA, :DESC, :TIPO)\n"
+                   "matching (CODIGO_TT)");
+const QString kUnidade = QStringLiteral("update TABELA_TIPI\n"
+                                        "set UN_TRIB_TT = :UN_TRIB,\n"
+                                        "DESC_UN_TRIB_TT = :DESC_UN\n"
+                                        "where CODIGO_TT = :NCM");
+
+QString codigo(int i) {
+    return QStringLiteral("%1").arg(10000000 + i * 7, 8, 10, QLatin1Char('0'));
+}
+
+QString descricao(int i) {
+    return QStringLiteral("Artigo de couro número %1, com solado de borracha e forro têxtil").arg(i);
+}
+
+double melhorDeTres(const std::function<void()>& preparar, const std::function<void()>& medir) {
+    double melhor = 1e18;
+    for (int r = 0; r < 3; ++r) {
+        preparar();
+        QElapsedTimer t;
+        t.start();
+        medir();
+        melhor = std::min(melhor, t.nsecsElapsed() / 1e6);
+    }
+    return melhor;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 15000;
+    const int m = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 10000;
+    SistemaOnDatabase db;
+    TSQLConnection& conexao = GetSistema().MainConnection();
+
+    QDir().mkpath(TdmTabelaTIPI::Pasta());
+    QByteArray lista = "CODIGO;DESCRICAO\r\n";
+    for (int i = 0; i < n; ++i)
+        lista += (codigo(i).left(4) + QLatin1Char('.') + codigo(i).mid(4, 2) + QLatin1Char('.') +
+                  codigo(i).mid(6) + QStringLiteral(";\"") + descricao(i) + QStringLiteral("\"\r\n"))
+                     .toUtf8();
+    QByteArray unidades;
+    for (int i = 0; i < m; ++i)
+        unidades += (codigo(i) + QStringLiteral(";UN;UNIDADE\r\n")).toUtf8();
+    for (const auto& [nome, dados] :
+         {std::make_pair("LISTA_NCM.csv", lista), std::make_pair("ncm_un_trib.csv", unidades)}) {
+        QFile f(QDir(TdmTabelaTIPI::Pasta()).filePath(QLatin1String(nome)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
+            return 1;
+    }
+    const auto limpar = [&] {
+        TOneShotQuery(&conexao, kLimpa).ExecSQL();
+        TOneShotQuery(&conexao, kConta).Open();
+    };
+    const auto insereBare = [&] {
+        TTransactionScope escopo(conexao);
+        TOneShotQuery q(&conexao, kInsere);
+        for (int i = 0; i < n; ++i) {
+            q.ParamByName(QStringLiteral("CODIGO")).setAsString(codigo(i));
+            q.ParamByName(QStringLiteral("DESC_COMPLETA")).setAsString(descricao(i));
+            q.ParamByName(QStringLiteral("DESC")).setAsString(descricao(i));
+            q.ParamByName(QStringLiteral("TIPO")).setAsString(QStringLiteral("I"));
+            q.ExecSQL();
+        }
+        escopo.Commit();
+    };
+    const auto atualizaBare = [&] {
+        TTransactionScope escopo(conexao);
+        TOneShotQuery q(&conexao, kUnidade);
+        for (int i = 0; i < m; ++i) {
+            q.ParamByName(QStringLiteral("UN_TRIB")).setAsString(QStringLiteral("UN"));
+            q.ParamByName(QStringLiteral("DESC_UN")).setAsString(QStringLiteral("UNIDADE"));
+            q.ParamByName(QStringLiteral("NCM")).setAsString(codigo(i));
+            q.ExecSQL();
+        }
+        escopo.Commit();
+    };
+    TdmTabelaTIPI dm;
+    int inseridos = 0, atualizadas = 0;
+    const double codigosBare = melhorDeTres(limpar, insereBare);
+    const double codigosModulo = melhorDeTres(limpar, [&] { inseridos = dm.ImportarListaNCM(nullptr); });
+    const double unidadesBare = melhorDeTres([] {}, atualizaBare);
+    const double unidadesModulo = melhorDeTres([] {}, [&] { atualizadas = dm.ImportarUnidades(nullptr); });
+    std::printf("code list  %6d lines  bare %8.1f ms  module %8.1f ms  ratio %.2f  (%d inserted)\n", n,
+                codigosBare, codigosModulo, codigosModulo / codigosBare, inseridos);
+    std::printf("unit list  %6d lines  bare %8.1f ms  module %8.1f ms  ratio %.2f  (%d updated)\n", m,
+                unidadesBare, unidadesModulo, unidadesModulo / unidadesBare, atualizadas);
+    return 0;
+}

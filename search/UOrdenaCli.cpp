@@ -1,0 +1,5 @@
+#include "search/UOrdenaCli.h"
+
+TfrmOrdenaCli::TfrmOrdenaCli(QWidget* owner) : TfrmOrdenaDeclarada(owner, Search::OrdenacaoCli()) {
+    setObjectName(QStringLiteral("frmOrdenaCli"));
+}
