@@ -10,9 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 namespace {
 
@@ -36,10 +36,12 @@ QStringList lines(QString text) {
     return text.split(QLatin1Char('\n'));
 }
 
+// The dumps are for whoever reads them later, never read back: a plain
+// write, not a synced one, so a search does not wait for the disk.
 void writeIgnoringErrors(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0)
-        file.commit();
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text.toUtf8());
 }
 
 } // namespace
