@@ -5,6 +5,7 @@
 #include "core/Exceptions.h"
 #include "core/ServiceEndpoints.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -73,6 +74,10 @@ TResultadoConsulta ExecutarConsulta(const TPedidoConsulta& pedido) {
 TConsultaThread::TConsultaThread(TPedidoConsulta pedido) : m_pedido(std::move(pedido)) {
     qRegisterMetaType<TResultadoConsulta>();
     connect(this, &QThread::finished, this, &QObject::deleteLater);
+    // A program that quits while a consultation runs waits for it (its
+    // request has a time-out) instead of tearing Qt down under the worker.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { wait(); });
 }
 
 void TConsultaThread::run() {
