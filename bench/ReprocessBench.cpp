@@ -1,9 +1,10 @@
 // Reprocessing the stored net prices of every open order item against N
-// generated items, next to its floor: the same reads and updates, with the
-// same values, through a bare connection.
+// generated items, next to its floor: the statements a traced run sent, with
+// the same values, run again one after the other through a bare connection.
 //
 //     reprocess_bench [--items N]...     (25 000, 50 000 and 100 000 by default)
 
+#include "bench/TraceReplay.h"
 #include "db/SQLConnection.h"
 #include "db/SQLScript.h"
 #include "sales/ReprocessaPrecoLiquido.h"
@@ -11,52 +12,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kItensPorPedido = 4;
 constexpr int kRodadas = 3; // the best of each: the machine may be shared
-
-// The statements the reprocessing runs, as it runs them.
-const QString kItensAbertos = QStringLiteral(
-    "SELECT PEDIDO_IT, ITEM_IT\n"
-    "FROM ITENSPV I\n"
-    "WHERE I.SIT_IT IN ('N','P','L','R','A') AND ((I.STATUS_IT IS NULL) or (I.STATUS_IT = '')) AND "
-    "I.PEDIDO_IT <> ''\n"
-    "order by PEDIDO_IT, ITEM_IT");
-const QString kArredondar = QStringLiteral(
-    "select VALOR_PA from PARAM where GRUPO_PA = 'ITENSPV' and PARAM_PA = 'ARREDONDAR_CALC_PERC_DESCTO'");
-const QString kPedido = QStringLiteral(
-    "SELECT P.DESCTO_PV, P.VRDESCTO_PV, P.PDESCTO_TAB_PV, P.DESCTO_APROVADO_PV, P.PABAT_TAB_PV, "
-    "P.VRABAT_TAB_PV, P.APLICAR_VR_DESCTO_PROMOCAO_PV,\n"
-    "(SELECT SUM(I.preco_it * ( SELECT SUM(G.qtped_it) FROM ITENSPVGRADE G WHERE G.pedido_it = "
-    "I.pedido_it AND G.item_it = I.item_it))\n"
-    "FROM ITENSPV I WHERE I.pedido_it = P.num_pv AND I.SIT_IT <> 'C' AND (I.STATUS_IT <> 'C' OR "
-    "I.STATUS_IT IS NULL)) AS TOTAL_PEDIDO,\n"
-    "(SELECT SUM(I.preco_bruto_it * ( SELECT SUM(G.qtped_it) FROM ITENSPVGRADE G WHERE G.pedido_it = "
-    "I.pedido_it AND G.item_it = I.item_it))\n"
-    "FROM ITENSPV I WHERE I.pedido_it = P.num_pv AND I.SIT_IT <> 'C' AND (I.STATUS_IT <> 'C' OR "
-    "I.STATUS_IT IS NULL)) AS TOTAL_PEDIDO_BRUTO\n"
-    "FROM PEDVENDA P WHERE P.num_pv = :pedido");
-const QString kItens = QStringLiteral(
-    "SELECT I.ITEM_IT, I.VRDESCTO_IT, I.PDESCTO_IT, I.PRECO_IT, I.PRECO_BRUTO_IT, I.SIT_IT, I.STATUS_IT, "
-    "I.NF_IT, I.MULTGRADE_IT, I.VR_DESCTO_COMIS_IT, I.VR_DESCTO_PROMOCAO_IT,\n"
-    "(SELECT SUM(G.QTPED_IT) FROM ITENSPVGRADE G WHERE G.PEDIDO_IT = I.PEDIDO_IT AND G.ITEM_IT = "
-    "I.ITEM_IT) AS TOTAL_PARES,\n"
-    "(SELECT COUNT(*) FROM ITENSPV_EMBALAGEM E WHERE E.PEDIDO_IT = I.PEDIDO_IT AND E.ITEM_IT = "
-    "I.ITEM_IT) AS TOTAL_EMB\n"
-    "FROM ITENSPV I WHERE I.PEDIDO_IT = :PEDIDO");
-const QString kAtualiza = QStringLiteral("UPDATE ITENSPV\n"
-                                         "SET PRLIQ_IT = :PRLIQ\n"
-                                         "WHERE PEDIDO_IT = :PEDIDO\n"
-                                         "AND ITEM_IT = :ITEM");
 
 std::unique_ptr<TSQLConnection> connect(const QString& path) {
     auto c = std::make_unique<TSQLConnection>();
@@ -98,41 +65,6 @@ QString database(const QString& folder, int n) {
             .arg(kItensPorPedido));
     c->Close();
     return path;
-}
-
-// The floor: the reprocessing's statements one after the other, the price
-// written taken straight from the item's row.
-int floorRun(const QString& path) {
-    const auto c = connect(path);
-    c->Execute(QStringLiteral("SELECT NOME_EMPRESA FROM CONFIG"));
-    const TSQLResult itens = c->Execute(kItensAbertos);
-    QString anterior;
-    QHash<QString, double> precos;
-    TParams pedido, porItem, atualiza;
-    pedido.Add(QStringLiteral("pedido"));
-    porItem.Add(QStringLiteral("PEDIDO"));
-    for (const char* name : {"PRLIQ", "PEDIDO", "ITEM"})
-        atualiza.Add(QLatin1String(name));
-    for (const TRow& linha : itens.rows) {
-        const QString p = linha.value(0).toString();
-        const QString item = linha.value(1).toString();
-        if (p != anterior) {
-            anterior = p;
-            pedido.ParamByName(QStringLiteral("pedido")).setAsString(p);
-            c->Execute(kArredondar);
-            c->Execute(kPedido, pedido);
-            porItem.ParamByName(QStringLiteral("PEDIDO")).setAsString(p);
-            const TSQLResult doPedido = c->Execute(kItens, porItem);
-            precos.clear();
-            for (const TRow& i : doPedido.rows)
-                precos.insert(i.value(0).toString(), i.value(3).toDouble() * i.value(11).toDouble());
-        }
-        atualiza.ParamByName(QStringLiteral("PRLIQ")).setAsFloat(precos.value(item));
-        atualiza.ParamByName(QStringLiteral("PEDIDO")).setAsString(p);
-        atualiza.ParamByName(QStringLiteral("ITEM")).setAsString(item);
-        c->Execute(kAtualiza, atualiza);
-    }
-    return itens.rows.size();
 }
 
 // Wall time and the process's processor time (the embedded engine runs in
@@ -177,17 +109,29 @@ int main(int argc, char** argv) {
     int primeiroN = 0;
     for (int n : sizes) {
         const QString path = database(folder.path(), n);
-        const auto engineRun = [&path] {
+        int abertos = 0;
+        const auto engineRun = [&path, &abertos] {
             const auto c = connect(path);
-            ReprocessarPrecoLiquido(*c);
+            abertos = ReprocessarPrecoLiquido(*c).itens;
         };
         // Every update leaves a back version that the next run's reads
-        // collect: a run first, so that each measured one follows another.
-        int abertos = floorRun(path);
+        // collect: a traced run first, so that each measured one follows
+        // another; its statements are the floor's.
+        std::vector<TTraceEvent> statements;
+        {
+            const auto c = connect(path);
+            TTraceRecorder trace(*c);
+            abertos = ReprocessarPrecoLiquido(*c).itens;
+            statements = trace.Events();
+        }
+        const auto floorRun = [&path, &statements] {
+            const auto c = connect(path);
+            ReplayTrace(*c, statements, TReplayTransactions::AsRan);
+        };
         TTempo piso, motor;
         for (int rodada = 0; rodada < kRodadas; ++rodada) {
             measure(motor, engineRun);
-            measure(piso, [&] { abertos = floorRun(path); });
+            measure(piso, floorRun);
         }
         std::printf("%8d %8d | %9.2f %9.2f %6.2f | %9.2f %9.2f %6.2f %9.1f\n", n, abertos, piso.parede,
                     motor.parede, motor.parede / piso.parede, piso.cpu, motor.cpu, motor.cpu / piso.cpu,

@@ -19,6 +19,7 @@
 // own boxes of shared orders; prints the aggregate scans per second.
 
 #include "app/DemoInstallation.h"
+#include "bench/TraceReplay.h"
 #include "core/Dialogs.h"
 #include "core/Sistema.h"
 #include "core/TonePlayer.h"
@@ -122,7 +123,7 @@ void labels(int kind, int orders, int warmUp, int count, QStringList& warm, QStr
         measured << pool[int(qint64(i) * spread / count)];
 }
 
-// ---------------------------------------------------------------- trace and floor
+// ---------------------------------------------------------------- a station without sound or boxes
 
 class TSilentTones : public TTonePlayer {
 public:
@@ -138,40 +139,6 @@ public:
         return answer;
     }
 };
-
-// Runs the statements of a traced scan again on the floor connection, with
-// the values they had: the reads before the scan's first write as they ran
-// (in the shared read transaction), everything from its first write on in
-// one transaction, committed once at the end, whatever the engine did.
-void replay(TSQLConnection& floor, const std::vector<TTraceEvent>& events) {
-    // The first write: the first statement of a transaction, or one that
-    // committed on its own (its commit follows it).
-    size_t firstWrite = events.size();
-    for (size_t i = 0; i < events.size() && firstWrite == events.size(); ++i) {
-        if (events[i].kind == TTraceEvent::Statement && events[i].explicitTransaction)
-            firstWrite = i;
-        else if (events[i].kind == TTraceEvent::Commit && i > 0)
-            firstWrite = i - 1;
-    }
-    for (size_t i = 0; i < events.size(); ++i) {
-        const TTraceEvent& e = events[i];
-        if (e.kind == TTraceEvent::Rollback)
-            throw Exception(QStringLiteral("the traced scan rolled back"));
-        if (e.kind != TTraceEvent::Statement)
-            continue;
-        if (!e.error.isEmpty())
-            throw Exception(QStringLiteral("the traced scan failed: ") + e.error);
-        if (i == firstWrite)
-            floor.StartTransaction();
-        TParams params;
-        for (const auto& p : e.params)
-            if (!params.FindParam(p.first))
-                params.Add(p.first).SetValue(p.second);
-        floor.Execute(e.sql, params);
-    }
-    if (floor.InTransaction())
-        floor.Commit();
-}
 
 // ---------------------------------------------------------------- embedded run
 
@@ -258,13 +225,12 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
     if (!engine.Create())
         throw Exception(QStringLiteral("the station did not start"));
 
-    std::vector<TTraceEvent> trace;
-    sistema.MainConnection().SetTraceHook([&trace](const TTraceEvent& e) { trace.push_back(e); });
+    TTraceRecorder trace(sistema.MainConnection());
     TSQLConnection floor;
     floor.Params() = QStringList{QStringLiteral("Database=") + floorCopy, QStringLiteral("User_Name=SYSDBA")};
-    std::vector<TTraceEvent> floorTrace;
-    if (traceOne)
-        floor.SetTraceHook([&floorTrace](const TTraceEvent& e) { floorTrace.push_back(e); });
+    TTraceRecorder floorTrace(floor); // heard only for --trace's statement by statement costs
+    if (!traceOne)
+        floorTrace.Stop();
 
     std::map<int, KindResult> results;
     for (int kind = 0; kind < KindCount; ++kind) {
@@ -276,7 +242,7 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
         qint64 commits = 0;
         TStatementCosts costs;
         auto scan = [&](const QString& label, bool keep) {
-            trace.clear();
+            trace.Clear();
             QElapsedTimer t;
             t.start();
             engine.ProcessarCodigo(label);
@@ -285,15 +251,15 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
                 throw Exception(
                     QStringLiteral("%1 gave \"%2\", not \"%3\"")
                         .arg(label, engine.Verdict().text, QString::fromUtf8(kKinds[kind].verdict)));
-            const std::vector<TTraceEvent> events = trace;
-            floorTrace.clear();
+            const std::vector<TTraceEvent> events = trace.Events();
+            floorTrace.Clear();
             t.restart();
-            replay(floor, events);
+            ReplayTrace(floor, events, TReplayTransactions::OneFromFirstWrite);
             const double floorMs = t.nsecsElapsed() / 1e6;
             if (!keep)
                 return;
             if (traceOne)
-                costs.add(events, floorTrace, engineMs, floorMs);
+                costs.add(events, floorTrace.Events(), engineMs, floorMs);
             r.engineMs.push_back(engineMs);
             r.floorMs.push_back(floorMs);
             for (const TTraceEvent& e : events)
@@ -308,7 +274,7 @@ std::map<int, KindResult> runEmbedded(qint64 boxes, int scans, bool traceOne) {
         if (traceOne)
             costs.print(kKinds[kind].name);
     }
-    sistema.MainConnection().SetTraceHook(nullptr);
+    trace.Stop();
     floor.Close();
     TSistema::Reset();
     return results;

@@ -1,11 +1,12 @@
 // The tax-code table's imports against their floor: a code list of N lines
 // and a unit list of M lines imported by the module (file read and decoded,
-// lines parsed, known codes skipped, one transaction) against the same
-// inserts and updates run bare in one transaction. Best of three each, on a
-// fresh table every run.
+// lines parsed, known codes skipped, one transaction) against the statements
+// a traced import sent, run again with the same values and transaction on
+// the bare connection. Best of three each, on a fresh table every run.
 //
 //   taxcode-import-bench [N [M]]     (default 15000 10000)
 
+#include "bench/TraceReplay.h"
 #include "core/Sistema.h"
 #include "db/SQLConnection.h"
 #include "db/Statements.h"
@@ -19,20 +20,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
 const QString kLimpa = QStringLiteral("delete from TABELA_TIPI");
 // Reading the emptied table collects its deleted rows before the clock runs.
 const QString kConta = QStringLiteral("select count(*) from TABELA_TIPI");
-const QString kInsere =
-    QStringLiteral("update or insert into TABELA_TIPI (CODIGO_TT, DESC_COMPLETA_TT, DESC_TT, TIPO_TT)\n"
-                   "values (:CODIGO, :DESC_COMPLETA, :DESC, :TIPO)\n"
-                   "matching (CODIGO_TT)");
-const QString kUnidade = QStringLiteral("update TABELA_TIPI\n"
-                                        "set UN_TRIB_TT = :UN_TRIB,\n"
-                                        "DESC_UN_TRIB_TT = :DESC_UN\n"
-                                        "where CODIGO_TT = :NCM");
 
 QString codigo(int i) {
     return QStringLiteral("%1").arg(10000000 + i * 7, 8, 10, QLatin1Char('0'));
@@ -82,34 +76,23 @@ int main(int argc, char* argv[]) {
         TOneShotQuery(&conexao, kLimpa).ExecSQL();
         TOneShotQuery(&conexao, kConta).Open();
     };
-    const auto insereBare = [&] {
-        TTransactionScope escopo(conexao);
-        TOneShotQuery q(&conexao, kInsere);
-        for (int i = 0; i < n; ++i) {
-            q.ParamByName(QStringLiteral("CODIGO")).setAsString(codigo(i));
-            q.ParamByName(QStringLiteral("DESC_COMPLETA")).setAsString(descricao(i));
-            q.ParamByName(QStringLiteral("DESC")).setAsString(descricao(i));
-            q.ParamByName(QStringLiteral("TIPO")).setAsString(QStringLiteral("I"));
-            q.ExecSQL();
-        }
-        escopo.Commit();
-    };
-    const auto atualizaBare = [&] {
-        TTransactionScope escopo(conexao);
-        TOneShotQuery q(&conexao, kUnidade);
-        for (int i = 0; i < m; ++i) {
-            q.ParamByName(QStringLiteral("UN_TRIB")).setAsString(QStringLiteral("UN"));
-            q.ParamByName(QStringLiteral("DESC_UN")).setAsString(QStringLiteral("UNIDADE"));
-            q.ParamByName(QStringLiteral("NCM")).setAsString(codigo(i));
-            q.ExecSQL();
-        }
-        escopo.Commit();
-    };
     TdmTabelaTIPI dm;
+    // One traced import of each list first: its statements are the floor.
+    const auto tracar = [&](const std::function<void()>& importar) {
+        TTraceRecorder trace(conexao);
+        importar();
+        return trace.Events();
+    };
+    limpar();
+    const std::vector<TTraceEvent> tracoCodigos = tracar([&] { dm.ImportarListaNCM(nullptr); });
+    const std::vector<TTraceEvent> tracoUnidades = tracar([&] { dm.ImportarUnidades(nullptr); });
+    const auto bare = [&](const std::vector<TTraceEvent>& statements) {
+        return [&] { ReplayTrace(conexao, statements, TReplayTransactions::AsRan); };
+    };
     int inseridos = 0, atualizadas = 0;
-    const double codigosBare = melhorDeTres(limpar, insereBare);
+    const double codigosBare = melhorDeTres(limpar, bare(tracoCodigos));
     const double codigosModulo = melhorDeTres(limpar, [&] { inseridos = dm.ImportarListaNCM(nullptr); });
-    const double unidadesBare = melhorDeTres([] {}, atualizaBare);
+    const double unidadesBare = melhorDeTres([] {}, bare(tracoUnidades));
     const double unidadesModulo = melhorDeTres([] {}, [&] { atualizadas = dm.ImportarUnidades(nullptr); });
     std::printf("code list  %6d lines  bare %8.1f ms  module %8.1f ms  ratio %.2f  (%d inserted)\n", n,
                 codigosBare, codigosModulo, codigosModulo / codigosBare, inseridos);

@@ -45,6 +45,34 @@ QString VerificarPedido(const TPedidoEnvio& pedido) {
     return QString();
 }
 
+QVector<TResultadoEnvio> EntregarACadaUm(const TPedidoEnvio& pedido, const TConfigSmtp& config,
+                                         const TCorpoPreparado& corpo, const QString& anexo,
+                                         const TEntrega& entrega, const TLog& log) {
+    QVector<TResultadoEnvio> resultados;
+    for (const QString& destinatario : pedido.destinatarios) {
+        TResultadoEnvio r{destinatario, false, QString()};
+        if (!entrega.enviando.isEmpty())
+            log(entrega.enviando + destinatario);
+        try {
+            if (!EnderecoValido(destinatario))
+                throw ESistemaError(EnderecoInvalido(destinatario));
+            r.erro = entrega.entregar(TMensagem{destinatario, pedido.assunto, config.emailRemetente,
+                                                config.nomeRemetente, corpo.html, corpo.imagens, anexo});
+        } catch (const Exception& e) {
+            r.erro = e.message();
+        }
+        r.enviado = r.erro.isEmpty();
+        if (r.enviado) {
+            log(entrega.entregue + destinatario);
+        } else {
+            log(QStringLiteral("   Falha no envio para ") + destinatario);
+            log(QStringLiteral("   ERRO: ") + r.erro);
+        }
+        resultados << r;
+    }
+    return resultados;
+}
+
 QVector<TResultadoEnvio> EnviarPorClienteEmail(const TPedidoEnvio& pedido, const TLog& log) {
     const TConfigSmtp config = LerConfigSmtp();
     if (!EnderecoValido(config.emailRemetente))
@@ -60,35 +88,22 @@ QVector<TResultadoEnvio> EnviarPorClienteEmail(const TPedidoEnvio& pedido, const
 
     // The inline images the mail client gets are the same as over SMTP.
     const TCorpoPreparado corpo = PrepararCorpo(pedido.html, pedido.imagensInseridas);
-    QVector<TResultadoEnvio> resultados;
-    QStringList falhas;
     int ordem = 0;
-    for (const QString& destinatario : pedido.destinatarios) {
-        TResultadoEnvio r{destinatario, false, QString()};
-        try {
-            if (!EnderecoValido(destinatario))
-                throw ESistemaError(EnderecoInvalido(destinatario));
-            const TMensagem m{
-                destinatario,  pedido.assunto, config.emailRemetente, config.nomeRemetente, corpo.html,
-                corpo.imagens, anexo};
+    const TEntrega entrega{
+        QString(), QStringLiteral("   Email entregue ao programa de e-mail para "),
+        [&pasta, &ordem](const TMensagem& m) {
             const QString arquivo =
-                pasta.filePath(kPastaEmail + QLatin1Char('/') + nomeDeArquivo(++ordem, destinatario));
+                pasta.filePath(kPastaEmail + QLatin1Char('/') + nomeDeArquivo(++ordem, m.destinatario));
             gravar(arquivo, MontarEml(m, "=_sorvane_" + QUuid::createUuid().toByteArray(QUuid::Id128)));
             if (!Dialogs::OpenUrl(QUrl::fromLocalFile(arquivo).toString()))
-                r.erro = QStringLiteral("Nenhum programa de e-mail abriu o arquivo %1.").arg(arquivo);
-        } catch (const Exception& e) {
-            r.erro = e.message();
-        }
-        r.enviado = r.erro.isEmpty();
-        if (r.enviado) {
-            log(QStringLiteral("   Email entregue ao programa de e-mail para ") + destinatario);
-        } else {
-            log(QStringLiteral("   Falha no envio para ") + destinatario);
-            log(QStringLiteral("   ERRO: ") + r.erro);
-            falhas << destinatario;
-        }
-        resultados << r;
-    }
+                return QStringLiteral("Nenhum programa de e-mail abriu o arquivo %1.").arg(arquivo);
+            return QString();
+        }};
+    const QVector<TResultadoEnvio> resultados = EntregarACadaUm(pedido, config, corpo, anexo, entrega, log);
+    QStringList falhas;
+    for (const TResultadoEnvio& r : resultados)
+        if (!r.enviado)
+            falhas << r.destinatario;
     const QString erros = pasta.filePath(kArquivoErros);
     if (falhas.isEmpty())
         QFile::remove(erros);

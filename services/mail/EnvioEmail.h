@@ -51,6 +51,22 @@ struct TResultadoEnvio {
 // message, or empty text.
 QString VerificarPedido(const TPedidoEnvio& pedido);
 
+// How one message reaches its recipient: `enviando` is logged before it (may
+// be empty), `entregue` plus the address after it went; `entregar` gives the
+// error text, empty when the message went.
+struct TEntrega {
+    QString enviando;
+    QString entregue;
+    std::function<QString(const TMensagem&)> entregar;
+};
+
+// One message per recipient of the request, from the configured sender, the
+// body already prepared; a bad address or a failed delivery is logged and
+// kept in its result, and the others go on.
+QVector<TResultadoEnvio> EntregarACadaUm(const TPedidoEnvio& pedido, const TConfigSmtp& config,
+                                         const TCorpoPreparado& corpo, const QString& anexo,
+                                         const TEntrega& entrega, const TLog& log);
+
 // One message per recipient over SMTP. A recipient that fails is logged and
 // the others go on; settings that cannot be used raise ESistemaError before
 // anything is sent.

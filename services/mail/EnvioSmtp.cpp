@@ -229,31 +229,11 @@ QVector<TResultadoEnvio> EnviarPorSmtp(const TPedidoEnvio& pedido, const TLog& l
         LerArquivo(anexo); // an attachment that cannot be read stops the send before any message
 
     TSessaoSmtp sessao(config, senhaDeEnvio(config, pedido.senha));
-    QVector<TResultadoEnvio> resultados;
-    for (const QString& destinatario : pedido.destinatarios) {
-        TResultadoEnvio r{destinatario, false, QString()};
-        const TCorpoPreparado corpo = PrepararCorpo(pedido.html, pedido.imagensInseridas);
-        log(QStringLiteral("   Enviando email para ") + destinatario);
-        try {
-            if (!EnderecoValido(destinatario))
-                throw ESistemaError(EnderecoInvalido(destinatario));
-            const TMensagem m{
-                destinatario,  pedido.assunto, config.emailRemetente, config.nomeRemetente, corpo.html,
-                corpo.imagens, anexo};
-            r.erro = sessao.Enviar(m);
-        } catch (const Exception& e) {
-            r.erro = e.message();
-        }
-        r.enviado = r.erro.isEmpty();
-        if (r.enviado) {
-            log(QStringLiteral("   Email enviado com sucesso para ") + destinatario);
-        } else {
-            log(QStringLiteral("   Falha no envio para ") + destinatario);
-            log(QStringLiteral("   ERRO: ") + r.erro);
-        }
-        resultados << r;
-    }
-    return resultados;
+    const TEntrega entrega{QStringLiteral("   Enviando email para "),
+                           QStringLiteral("   Email enviado com sucesso para "),
+                           [&sessao](const TMensagem& m) { return sessao.Enviar(m); }};
+    return EntregarACadaUm(pedido, config, PrepararCorpo(pedido.html, pedido.imagensInseridas), anexo,
+                           entrega, log);
 }
 
 } // namespace Mail

@@ -71,14 +71,12 @@ void TListaTickets::gravar(TTrackerClient& tracker, qint64 id) {
     m_tickets[i] = copia;
 }
 
-void TListaTickets::Pesquisar(TTrackerClient& tracker, const TFiltroTickets& filtro) {
-    const QVector<qint64> ids =
-        tracker.ListarTickets(ParametrosPesquisa(filtro), QStringLiteral("Pesquisa Tickets"));
-    m_tickets.clear();
+void TListaTickets::gravarTodos(TTrackerClient& tracker, const QVector<qint64>& ids) {
     try {
         for (qint64 id : ids)
             gravar(tracker, id);
     } catch (...) {
+        // a row whose answer never came stays out, and the list stays sorted
         m_tickets.erase(
             std::remove_if(m_tickets.begin(), m_tickets.end(), [](const TTicket& t) { return t.id == 0; }),
             m_tickets.end());
@@ -88,17 +86,15 @@ void TListaTickets::Pesquisar(TTrackerClient& tracker, const TFiltroTickets& fil
     ordenar();
 }
 
+void TListaTickets::Pesquisar(TTrackerClient& tracker, const TFiltroTickets& filtro) {
+    const QVector<qint64> ids =
+        tracker.ListarTickets(ParametrosPesquisa(filtro), QStringLiteral("Pesquisa Tickets"));
+    m_tickets.clear();
+    gravarTodos(tracker, ids);
+}
+
 int TListaTickets::Recarregar(TTrackerClient& tracker, qint64 id) {
-    try {
-        gravar(tracker, id);
-    } catch (...) {
-        m_tickets.erase(
-            std::remove_if(m_tickets.begin(), m_tickets.end(), [](const TTicket& t) { return t.id == 0; }),
-            m_tickets.end());
-        ordenar();
-        throw;
-    }
-    ordenar();
+    gravarTodos(tracker, {id});
     return Indice(id);
 }
 

@@ -50,6 +50,8 @@ public:
 
 private:
     void gravar(TTrackerClient& tracker, qint64 id);
+    // gravar for each; on a failure the unfinished rows go before it is passed on
+    void gravarTodos(TTrackerClient& tracker, const QVector<qint64>& ids);
     void ordenar();
 
     QVector<TTicket> m_tickets;
