@@ -25,7 +25,9 @@
 namespace {
 
 const QString kLimpa = QStringLiteral("delete from TABELA_TIPI");
-// Reading the emptied table collects its deleted rows before the clock runs.
+// Reading the table collects the row versions the last run left (deleted
+// rows, or the old versions of updated ones) before the clock runs, so no
+// run pays for the one before it.
 const QString kConta = QStringLiteral("select count(*) from TABELA_TIPI");
 
 QString codigo(int i) {
@@ -72,9 +74,10 @@ int main(int argc, char* argv[]) {
         if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
             return 1;
     }
+    const auto coletar = [&] { TOneShotQuery(&conexao, kConta).Open(); };
     const auto limpar = [&] {
         TOneShotQuery(&conexao, kLimpa).ExecSQL();
-        TOneShotQuery(&conexao, kConta).Open();
+        coletar();
     };
     TdmTabelaTIPI dm;
     // One traced import of each list first: its statements are the floor.
@@ -92,8 +95,8 @@ int main(int argc, char* argv[]) {
     int inseridos = 0, atualizadas = 0;
     const double codigosBare = melhorDeTres(limpar, bare(tracoCodigos));
     const double codigosModulo = melhorDeTres(limpar, [&] { inseridos = dm.ImportarListaNCM(nullptr); });
-    const double unidadesBare = melhorDeTres([] {}, bare(tracoUnidades));
-    const double unidadesModulo = melhorDeTres([] {}, [&] { atualizadas = dm.ImportarUnidades(nullptr); });
+    const double unidadesBare = melhorDeTres(coletar, bare(tracoUnidades));
+    const double unidadesModulo = melhorDeTres(coletar, [&] { atualizadas = dm.ImportarUnidades(nullptr); });
     std::printf("code list  %6d lines  bare %8.1f ms  module %8.1f ms  ratio %.2f  (%d inserted)\n", n,
                 codigosBare, codigosModulo, codigosModulo / codigosBare, inseridos);
     std::printf("unit list  %6d lines  bare %8.1f ms  module %8.1f ms  ratio %.2f  (%d updated)\n", m,
