@@ -24,6 +24,9 @@ packages=(
     python3-aiosmtpd
     # the HTTPS stand-ins' certificates, made by the tests
     openssl
+    # the issue tracker the ticket tests talk to (tests/peers/redmine.py),
+    # on sqlite; preseeded below so it installs without questions
+    redmine redmine-sqlite
     # offscreen widget tests need fonts to measure text; the station's
     # "Times New Roman" and "Courier New" (and "Arial") get fonts of the same
     # metrics through fontconfig's aliases
@@ -45,6 +48,12 @@ echo "setup: installing ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+if printf '%s\n' "${missing[@]}" | grep -qx 'redmine'; then
+    printf '%s\n' \
+        "redmine redmine/instances/default/database-type select sqlite3" \
+        "redmine redmine/instances/default/dbconfig-install boolean true" |
+        $sudo debconf-set-selections
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 echo "setup: done"

@@ -8,9 +8,8 @@ redmine.ru loads the fixed data of redmine_setup.rb before the first answer.
 
 Like the stand-ins of peer.py it prints "PORT <n>" once the tracker answers
 and stops (with its server) when its standard input closes. When the
-packages are missing and this runs as root, it installs them first
-(preseeded for sqlite, no questions); otherwise it says why it cannot start
-on standard error and exits with status 2.
+packages are missing (scripts/setup.sh installs them) it says why it cannot
+start on standard error and exits with status 2.
 
   --api-key KEY        the administrator's API key (40 hex digits)
   --password PW        the password of the administrator and the users
@@ -41,24 +40,10 @@ def fail(reason):
     sys.exit(2)
 
 
-def install():
-    """Installs redmine with sqlite the way scripts/setup.sh would, without questions."""
-    if os.path.isfile(DATABASE) and os.path.isdir(REDMINE):
-        return
-    if os.geteuid() != 0:
-        fail("redmine is not installed and installing it needs root")
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    preseed = ("redmine redmine/instances/default/database-type select sqlite3\n"
-               "redmine redmine/instances/default/dbconfig-install boolean true\n")
-    steps = [(["debconf-set-selections"], preseed),
-             (["apt-get", "install", "-y", "--no-install-recommends", "redmine-sqlite", "redmine"], None)]
-    for command, stdin in steps:
-        done = subprocess.run(command, input=stdin, text=True, env=env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        if done.returncode != 0:
-            fail("installing redmine failed (%s): %s" % (" ".join(command), done.stderr[-2000:]))
-    if not os.path.isfile(DATABASE):
-        fail("redmine was installed but its sqlite database %s is missing" % DATABASE)
+def installed():
+    """The tracker comes from scripts/setup.sh (Debian's redmine with sqlite, preseeded)."""
+    if not (os.path.isfile(DATABASE) and os.path.isdir(REDMINE)):
+        fail("redmine is not installed: scripts/setup.sh installs it (redmine, redmine-sqlite)")
 
 
 def free_port():
@@ -83,7 +68,7 @@ def main():
     parser.add_argument("--max-kb", type=int, default=64)
     args = parser.parse_args()
 
-    install()
+    installed()
     if os.geteuid() != 0:
         fail("the tracker runs as www-data: starting it needs root")
     www = pwd.getpwnam("www-data")
