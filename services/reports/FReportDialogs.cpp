@@ -6,7 +6,7 @@
 #include "core/Dialogs.h"
 #include "core/IniFile.h"
 #include "core/Sistema.h"
-#include "framework/DmIcones.h"
+#include "framework/StandardButton.h"
 #include "services/reports/DmFastReport.h"
 #include "services/reports/SortOrder.h"
 
@@ -21,18 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TKxButton* botao(QWidget* parent, const char* name, const QString& text, const QString& action) {
-    auto* button = new TKxButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    if (TdmIcones* icones = TdmIcones::Instance())
-        button->SetImageList(icones->imPadrao);
-    button->SetAction(action);
-    button->setAutoDefault(false);
-    button->setMinimumSize(90, 28);
-    return button;
-}
 
 QHBoxLayout* linhaDeBotoes(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
@@ -61,9 +49,10 @@ TfrmFastRepSelec::TfrmFastRepSelec(TdmFastReport& dm, QVector<TRelatorioListado>
     gdRelatorios->setColumnWidth(2, 41);
     gdRelatorios->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     (new QVBoxLayout(group))->addWidget(gdRelatorios);
-    btSelecionar = botao(this, "btSelecionar", QStringLiteral("Selecionar"), QStringLiteral("OK2"));
-    btAlterar = botao(this, "btAlterar", QStringLiteral("Alterar"), QStringLiteral("ALTERAR"));
-    btFechar = botao(this, "btFechar", QStringLiteral("Fechar"), QStringLiteral("FECHAR"));
+    btSelecionar =
+        NewStandardButton(this, "btSelecionar", QStringLiteral("Selecionar"), QStringLiteral("OK2"));
+    btAlterar = NewStandardButton(this, "btAlterar", QStringLiteral("Alterar"), QStringLiteral("ALTERAR"));
+    btFechar = NewStandardButton(this, "btFechar", QStringLiteral("Fechar"), QStringLiteral("FECHAR"));
     btAlterar->setEnabled(m_dm.PodeAlterarLeiaute());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -127,7 +116,7 @@ TfrmFastRepSalvar::TfrmFastRepSalvar(QWidget* owner) : TfMdiChild(owner) {
                         QStringLiteral("Cancelar")});
     rgOpcoes->SetItemIndex(0);
     (new QVBoxLayout(group))->addWidget(rgOpcoes);
-    btOK = botao(this, "btOK", QStringLiteral("OK"), QStringLiteral("OK2"));
+    btOK = NewStandardButton(this, "btOK", QStringLiteral("OK"), QStringLiteral("OK2"));
     btOK->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -155,8 +144,9 @@ TfrmFastRepSaveAs::TfrmFastRepSaveAs(QWidget* owner, const QString& descricao, c
     edDesc->setObjectName(QStringLiteral("edDesc"));
     edDesc->setText(descricao);
     edDesc->setMinimumWidth(360);
-    btGravar = botao(this, "btGravar", QStringLiteral("Gravar"), QStringLiteral("GRAVAR"));
-    btDesistir = botao(this, "btDesistir", QStringLiteral("Desistir"), QStringLiteral("DESISTIR"));
+    btGravar = NewStandardButton(this, "btGravar", QStringLiteral("Gravar"), QStringLiteral("GRAVAR"));
+    btDesistir =
+        NewStandardButton(this, "btDesistir", QStringLiteral("Desistir"), QStringLiteral("DESISTIR"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edDesc);
     layout->addLayout(linhaDeBotoes({btGravar, btDesistir}));
@@ -191,9 +181,10 @@ TFrmSetupImp::TFrmSetupImp(QWidget* parent) : QDialog(parent) {
     const int posicao = TIniFile(TSistema::IniFileName())
                             .ReadInteger(QStringLiteral("Impressora"), QStringLiteral("Padrao"), 0);
     lbModelos->setCurrentRow(posicao >= 0 && posicao < lbModelos->count() ? posicao : 0);
-    btOK = botao(this, "btOK", QStringLiteral("&OK"), QStringLiteral("OK"));
+    btOK = NewStandardButton(this, "btOK", QStringLiteral("&OK"), QStringLiteral("OK"));
     btOK->setDefault(true);
-    btCancelar = botao(this, "btCancelar", QStringLiteral("&Cancelar"), QStringLiteral("CANCELAR"));
+    btCancelar =
+        NewStandardButton(this, "btCancelar", QStringLiteral("&Cancelar"), QStringLiteral("CANCELAR"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbModelos);
     layout->addLayout(linhaDeBotoes({btOK, btCancelar}));
@@ -226,13 +217,14 @@ TfrmOrdenacaoRelatorio::TfrmOrdenacaoRelatorio(TdmFastReport& dm, QWidget* paren
     listDisp->setObjectName(QStringLiteral("listDisp"));
     listSelec = new QListWidget(this);
     listSelec->setObjectName(QStringLiteral("listSelec"));
-    sbUp = botao(this, "sbUp", QStringLiteral("Subir"), QStringLiteral("CIMA"));
-    sbDown = botao(this, "sbDown", QStringLiteral("Descer"), QStringLiteral("BAIXO"));
-    sbOrdenarCamposDisp = botao(this, "sbOrdenarCamposDisp", QStringLiteral("A-Z"), QString());
+    sbUp = NewStandardButton(this, "sbUp", QStringLiteral("Subir"), QStringLiteral("CIMA"));
+    sbDown = NewStandardButton(this, "sbDown", QStringLiteral("Descer"), QStringLiteral("BAIXO"));
+    sbOrdenarCamposDisp = NewStandardButton(this, "sbOrdenarCamposDisp", QStringLiteral("A-Z"), QString());
     cbOrdenarDecrescente = new QCheckBox(QStringLiteral("Ordem decrescente"), this);
     cbOrdenarDecrescente->setObjectName(QStringLiteral("cbOrdenarDecrescente"));
-    auto* ok = botao(this, "btOK", QStringLiteral("OK"), QStringLiteral("OK2"));
-    auto* cancelar = botao(this, "btCancelar", QStringLiteral("Cancelar"), QStringLiteral("CANCELAR"));
+    auto* ok = NewStandardButton(this, "btOK", QStringLiteral("OK"), QStringLiteral("OK2"));
+    auto* cancelar =
+        NewStandardButton(this, "btCancelar", QStringLiteral("Cancelar"), QStringLiteral("CANCELAR"));
     auto* lists = new QHBoxLayout;
     lists->addWidget(listDisp);
     auto* moves = new QVBoxLayout;

@@ -3,12 +3,12 @@
 // is always verified, and a trace that never shows a secret.
 #include "net/HttpClient.h"
 
+#include "tests/fixtures/TestCertificate.h"
 #include "tests/fixtures/TestPeer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -149,15 +149,9 @@ TEST(HttpClient, CertificatesAreAlwaysVerified) {
     QTemporaryDir dir;
     const QString cert = dir.filePath(QStringLiteral("peer.pem"));
     const QString key = dir.filePath(QStringLiteral("peer.key"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-        GTEST_SKIP() << "openssl could not make the peer's certificate";
+    const QString made = MakeTestCertificate(cert, key);
+    if (!made.isEmpty())
+        GTEST_SKIP() << made.toStdString();
     TestPeer peer(QStringLiteral("echo_server.py"),
                   {QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
     REQUIRE_PEER(peer);

@@ -1,24 +1,13 @@
 #include "MailTestSupport.h"
 
+#include "tests/fixtures/TestCertificate.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
-
-bool certificado(const QString& cert, const QString& chave) {
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                   QStringLiteral("-keyout"), chave, QStringLiteral("-out"), cert});
-    return openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit &&
-           openssl.exitCode() == 0;
-}
 
 QByteArray quotedPrintable(const QByteArray& in) {
     QByteArray out;
@@ -58,7 +47,8 @@ const TCertificados& Certificados() {
                         pasta.filePath(QStringLiteral("confiavel.key")),
                         pasta.filePath(QStringLiteral("estranho.pem")),
                         pasta.filePath(QStringLiteral("estranho.key")), QString()};
-        if (!certificado(c.confiavel, c.chaveConfiavel) || !certificado(c.estranho, c.chaveEstranha))
+        if (!MakeTestCertificate(c.confiavel, c.chaveConfiavel).isEmpty() ||
+            !MakeTestCertificate(c.estranho, c.chaveEstranha).isEmpty())
             c.erro = QStringLiteral("openssl could not make the SMTP server's certificates");
         return c;
     }();
