@@ -25,12 +25,25 @@ QString parseProblem(const QByteArray& bytes) {
     return QString();
 }
 
-// The passwords are for the station's own user; as ssh does for keys, a
-// file others may read is reported, once per file, and still used.
+// The passwords are for the station's own users; as ssh does for keys, a
+// file others may read is reported, once per file, and still used. Its group
+// may read it where the installation folder belongs to that group and is
+// closed to others: the installed station, whose group is its operators.
+bool readableBeyondTheStationsUsers(const QFileInfo& file) {
+    const QFileDevice::Permissions permissions = file.permissions();
+    if (permissions & QFileDevice::ReadOther)
+        return true;
+    if (!(permissions & QFileDevice::ReadGroup))
+        return false;
+    const QFileInfo folder(file.absolutePath());
+    const bool folderOfTheGroup = folder.groupId() == file.groupId() &&
+                                  !(folder.permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther));
+    return !folderOfTheGroup;
+}
+
 void warnIfOthersMayRead(const QString& fileName) {
     static QStringList warned;
-    const QFileDevice::Permissions permissions = QFileInfo(fileName).permissions();
-    if (!(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) || warned.contains(fileName))
+    if (!readableBeyondTheStationsUsers(QFileInfo(fileName)) || warned.contains(fileName))
         return;
     warned << fileName;
     Dialogs::Warning(QStringLiteral("O arquivo de segredos %1 pode ser lido por outros usuários. "

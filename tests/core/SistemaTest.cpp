@@ -139,12 +139,22 @@ TEST(SistemaCreation, TakesTheDatabasePasswordFromTheSecretsFile) {
 // The secrets file: one that others may read is used, with a warning once
 // per file; one that is there but cannot be read or parsed stops the start
 // with its path, where it used to read as no password.
+constexpr QFileDevice::Permissions kOpenFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kGroupFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::WriteGroup | QFileDevice::ExeGroup;
+
 TEST(SistemaCreation, TheSecretsFileIsCheckedBeforeItIsUsed) {
     struct Case {
         const char* name;
         std::function<void(const QString& file)> make;
         bool warned;
         QString error; // empty: the password is read
+        // The installation folder: open to everyone, as a build folder is
+        // usually, or closed to all but its group, as the installed station's.
+        QFileDevice::Permissions folder = kOpenFolder;
     };
     const QByteArray secrets("; senhas\n[SenhasBanco]\n1=senha1\n");
     const auto write = [&](const QString& file, const QByteArray& bytes,
@@ -167,6 +177,16 @@ TEST(SistemaCreation, TheSecretsFileIsCheckedBeforeItIsUsed) {
          [&](const QString& f) { write(f, secrets, owner | QFileDevice::ReadOther); },
          true,
          {}},
+        {"readable by the group of a folder closed to others",
+         [&](const QString& f) { write(f, secrets, owner | QFileDevice::ReadGroup); },
+         false,
+         {},
+         kGroupFolder},
+        {"readable by others in a folder closed to them",
+         [&](const QString& f) { write(f, secrets, owner | QFileDevice::ReadOther); },
+         true,
+         {},
+         kGroupFolder},
         {"a folder", [](const QString& f) { QDir().mkpath(f); }, false,
          unreadable + QStringLiteral("é uma pasta.")},
         {"a link to nothing", [](const QString& f) { QFile::link(f + QStringLiteral(".nada"), f); }, false,
@@ -187,6 +207,7 @@ TEST(SistemaCreation, TheSecretsFileIsCheckedBeforeItIsUsed) {
         SCOPED_TRACE(c.name);
         SistemaHome home(kDevart + QStringLiteral("CHAVE=1\n"));
         const QString file = home.filePath(QStringLiteral("Segredos.ini"));
+        QFile::setPermissions(QFileInfo(file).absolutePath(), c.folder);
         c.make(file);
         TScriptedDialogs dialogs(TScriptedDialogs::Mode::Lenient);
         try {
