@@ -467,6 +467,12 @@ void TfrmAtuEtiqCxCol::reconectar() {
         m_reconexao->start(200);
         return;
     }
+    // A coarse timer may fire a little early, before the scanner's pause is
+    // over: it would not try, and nothing would wake it again.
+    if (const qint64 resta = m_scanner->ProximaTentativaMs(); resta > 0) {
+        m_reconexao->start(int(resta));
+        return;
+    }
     executar([this] { m_scanner->Reconectar(); });
 }
 

@@ -4,6 +4,7 @@
 // made while it is cut are pending, and are replayed once, in their order,
 // when it is back — by the same run, or by the next start after a kill —
 // leaving the database as the same scans made online leave it.
+#include "ServerDatabases.h"
 #include "TcpCut.h"
 #include "app/DemoInstallation.h"
 #include "db/Exception.h"
@@ -13,12 +14,10 @@
 #include "tests/fixtures/ProgramRun.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,92 +38,6 @@ QStringList PendingLabels() {
                 labels << Orders::Label(Orders::Order(n), item, box);
     return labels;
 }
-
-// The demo's databases on the server, dropped at the end.
-struct TServerDatabases {
-    TServerDemo demo;
-    FirebirdServer server;
-    QStringList files;
-
-    void Create(const FirebirdServer& local) {
-        server = local;
-        const QString name = QStringLiteral("outage-") + QUuid::createUuid().toString(QUuid::Id128);
-        demo.erp = server.database(name + QStringLiteral("-erp.fdb"));
-        demo.access = server.database(name + QStringLiteral("-access.fdb"));
-        demo.password = server.password;
-        files = QStringList{server.dataDir + QLatin1Char('/') + name + QStringLiteral("-erp.fdb"),
-                            server.dataDir + QLatin1Char('/') + name + QStringLiteral("-access.fdb")};
-        demo.CreateDatabases(kOrders);
-    }
-
-    // The same databases, reached through port instead of the server's own.
-    TServerDemo Through(quint16 port) const {
-        TServerDemo through = demo;
-        const QString direct = QStringLiteral("127.0.0.1:");
-        const QString forwarded = QStringLiteral("127.0.0.1/%1:").arg(port);
-        through.erp.replace(0, direct.size(), forwarded);
-        through.access.replace(0, direct.size(), forwarded);
-        return through;
-    }
-
-    std::unique_ptr<TSQLConnection> Connect() const {
-        auto db = std::make_unique<TSQLConnection>();
-        db->Params() = QStringList{QStringLiteral("Database=") + demo.erp, QStringLiteral("User_Name=SYSDBA"),
-                                   QStringLiteral("Password=") + server.password};
-        return db;
-    }
-
-    ~TServerDatabases() {
-        const QStringList databases{demo.erp, demo.access};
-        for (int i = 0; i < files.size(); ++i) {
-            if (!QFileInfo::exists(files[i]))
-                continue;
-            TSQLConnection drop;
-            drop.Params() =
-                QStringList{QStringLiteral("Database=") + databases[i], QStringLiteral("User_Name=SYSDBA"),
-                            QStringLiteral("Password=") + server.password};
-            try {
-                drop.DropDatabase();
-            } catch (const Exception& e) {
-                ADD_FAILURE() << "dropping " << databases[i].toStdString() << ": " << e.what();
-            }
-        }
-    }
-
-    // What the scans left: per box of the generated orders, whether it was
-    // updated, by which conveyor, its sector rows, stock movements, tracking
-    // rows and production postings, with its item's state; then the number
-    // of change-log lines.
-    QStringList State() const {
-        const auto db = Connect();
-        QStringList rows;
-        const QString sql = QStringLiteral(
-            "select CX.CODIGO_CX, iif(CX.DTATUALIZ_CX is null, 0, 1), CX.ESTEIRA_CX, "
-            "(select count(*) from PRODUCAO_SETOR PS where PS.CODCXCOLET_PS = CX.CODIGO_CX), "
-            "(select count(*) from PROD_ESTOQUE_MOV M where M.CODIGO_CXCOLET_MV = CX.CODIGO_CX), "
-            "(select count(*) from PROD_ESTOQUE_MOV_CXCOL PC where PC.CODIGO_CODCXCOLET_PC = CX.CODIGO_CX), "
-            "(select count(*) from PRODUCAO_ESTOQUE PE where PE.CODIGO_CXCOLET_ES = CX.CODIGO_CX), "
-            "IT.SIT_IT, iif(IT.DTESTOQUE_IT is null, 0, 1) "
-            "from CODCXCOLET CX join ITENSPV IT on IT.PEDIDO_IT = CX.PEDIDO_CX and IT.ITEM_IT = "
-            "CX.ITEMPED_CX "
-            "where CX.CODIGO_CX between %1 and %2 order by CX.CODIGO_CX");
-        for (const TRow& row : db->Execute(sql.arg(Orders::BoxCode(Orders::Order(0), 1, 1))
-                                               .arg(Orders::BoxCode(Orders::Order(kOrders - 1),
-                                                                    Orders::kItems, Orders::kBoxesPerItem)))
-                                   .rows) {
-            QStringList values;
-            for (const QVariant& v : row)
-                values << v.toString().trimmed();
-            rows << values.join(QLatin1Char(' '));
-        }
-        rows << QStringLiteral("log lines: ") +
-                    db->Execute(QStringLiteral("select count(*) from LOG_ALTERACOES"))
-                        .rows.value(0)
-                        .value(0)
-                        .toString();
-        return rows;
-    }
-};
 
 // sorvane-scan fed line by line, its output read as it comes.
 class TLiveStation {
@@ -212,7 +125,7 @@ protected:
             GTEST_SKIP() << local.reason.toStdString();
         ASSERT_TRUE(folders.isValid());
         try {
-            databases.Create(local);
+            databases.Create(local, kOrders);
         } catch (const Exception& e) {
             FAIL() << "creating the server databases: " << e.what();
         }
@@ -278,7 +191,7 @@ TEST_F(StationOutage, ReadingsDuringAnOutageArePendingThenProcessedOnceInOrderAs
 
     // The same barcodes scanned online on databases of their own.
     TServerDatabases reference;
-    ASSERT_NO_THROW(reference.Create(local));
+    ASSERT_NO_THROW(reference.Create(local, kOrders));
     const QString referenceHome = folders.filePath(QStringLiteral("reference"));
     reference.demo.CreateStation(referenceHome, QStringLiteral("01"));
     const TProgramRun run = RunProgram(QStringLiteral(SORVANE_SCAN_PATH), referenceHome, {},

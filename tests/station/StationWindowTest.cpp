@@ -5,6 +5,7 @@
 
 #include "StationFixture.h"
 #include "StationLabels.h"
+#include "StationScreen.h"
 #include "app/frmPrinc.h"
 #include "components/QtDialogs.h"
 #include "components/uKxButton.h"
@@ -39,38 +40,6 @@ const char* const kVereditosLongos[] = {
     "FILIAL não configurada na ficha de produção.",
     "Código \"4120903\" com entrada em 31/12/2024.",
     "CódigoSemEspaçoAlgumQueNãoCabeNumaLinhaDoPainelDeVeredito",
-};
-
-// The main window with the station window in it, ready for the keyboard.
-class Tela {
-public:
-    Tela() {
-        frmPrinc.resize(1000, 700);
-        CreateStationWindow(frmPrinc);
-        frmPrinc.show();
-        frm = frmPrinc.findChild<TfrmAtuEtiqCxCol*>();
-        frmPrinc.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&frmPrinc));
-        if (frm)
-            frm->edCodBar->setFocus();
-    }
-    ~Tela() { TfMdiChild::SetMdiArea(nullptr); }
-
-    QLineEdit& Campo(const char* name) const {
-        auto* edit = frm->findChild<QLineEdit*>(QLatin1String(name));
-        EXPECT_NE(edit, nullptr) << name;
-        return *edit;
-    }
-    // Types into whatever has the focus, then Enter.
-    void Digitar(const QString& barcode) const {
-        QTest::keyClicks(QApplication::focusWidget(), barcode);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }
-    QColor CorMens() const { return frm->lbMens->palette().color(QPalette::WindowText); }
-    TScanEngine& Engine() const { return *frm->findChild<TScanEngine*>(QStringLiteral("ScanEngine")); }
-
-    TfrmPrinc frmPrinc;
-    QPointer<TfrmAtuEtiqCxCol> frm;
 };
 
 // The bounds of the strongly red pixels of a picture.
