@@ -846,82 +846,6 @@ SELECT NOME, INSCRESTADUAL AS IE, RUA, BAIRRO, CEP, CIDADE, UF, FONE, ENDER_NUME
 FROM FORNECEDOR
 WHERE CODIGO = :CODIGO
 
--- @ registry update: customer row for saving
-select C.NOME_CL, C.RUA_CL, C.BAIRRO_CL, C.CEP_CL, C.CIDADE_CL, C.UF_CL, C.FONE_CL, C.ENDER_NUMERO_CL, C.ENDER_COMPL_CL,
-       C.INSC_CL, C.REGIME_TRIBUTARIO_CL, C.COD_CL, C.EMAIL_CL
-from CLIENTE C
-where C.COD_CL = :CODIGO
-
--- @ registry update: supplier row for saving
-select F.NOME, F.RUA, F.BAIRRO, F.CEP, F.CIDADE, F.UF, F.FONE, F.ENDER_NUMERO_FO, F.ENDER_COMPL_FO, F.INSCRESTADUAL,
-       F.REGIME_TRIBUTARIO_FO, F.CODIGO, f.E_MAIL
-from FORNECEDOR F
-where F.CODIGO = :CODIGO
-
--- @ order totals: company name
-SELECT NOME_EMPRESA FROM CONFIG
-
--- @ order totals: rounding switch
-select VALOR_PA from PARAM where GRUPO_PA = 'ITENSPV' and PARAM_PA = 'ARREDONDAR_CALC_PERC_DESCTO'
-
--- @ order totals: order
-SELECT P.DESCTO_PV, P.VRDESCTO_PV, P.PDESCTO_TAB_PV, P.DESCTO_APROVADO_PV, P.PABAT_TAB_PV, P.VRABAT_TAB_PV, P.APLICAR_VR_DESCTO_PROMOCAO_PV,
-(SELECT SUM(I.preco_it * ( SELECT SUM(G.qtped_it) FROM ITENSPVGRADE G WHERE G.pedido_it = I.pedido_it AND G.item_it = I.item_it))
-FROM ITENSPV I WHERE I.pedido_it = P.num_pv AND I.SIT_IT <> 'C' AND (I.STATUS_IT <> 'C' OR I.STATUS_IT IS NULL)) AS TOTAL_PEDIDO,
-(SELECT SUM(I.preco_bruto_it * ( SELECT SUM(G.qtped_it) FROM ITENSPVGRADE G WHERE G.pedido_it = I.pedido_it AND G.item_it = I.item_it))
-FROM ITENSPV I WHERE I.pedido_it = P.num_pv AND I.SIT_IT <> 'C' AND (I.STATUS_IT <> 'C' OR I.STATUS_IT IS NULL)) AS TOTAL_PEDIDO_BRUTO
-FROM PEDVENDA P WHERE P.num_pv = :pedido
-
--- @ order totals: items
-SELECT I.ITEM_IT, I.VRDESCTO_IT, I.PDESCTO_IT, I.PRECO_IT, I.PRECO_BRUTO_IT, I.SIT_IT, I.STATUS_IT, I.NF_IT, I.MULTGRADE_IT, I.VR_DESCTO_COMIS_IT, I.VR_DESCTO_PROMOCAO_IT,
-(SELECT SUM(G.QTPED_IT) FROM ITENSPVGRADE G WHERE G.PEDIDO_IT = I.PEDIDO_IT AND G.ITEM_IT = I.ITEM_IT) AS TOTAL_PARES,
-(SELECT COUNT(*) FROM ITENSPV_EMBALAGEM E WHERE E.PEDIDO_IT = I.PEDIDO_IT AND E.ITEM_IT = I.ITEM_IT) AS TOTAL_EMB
-FROM ITENSPV I WHERE I.PEDIDO_IT = :PEDIDO
-
--- @ order totals: open items to reprocess
-SELECT PEDIDO_IT, ITEM_IT
-FROM ITENSPV I
-WHERE I.SIT_IT IN ('N','P','L','R','A') AND ((I.STATUS_IT IS NULL) or (I.STATUS_IT = '')) AND I.PEDIDO_IT <> ''
-order by PEDIDO_IT, ITEM_IT
-
--- @ order totals: count of open items to reprocess
-Select count(*) as registros from (SELECT PEDIDO_IT, ITEM_IT
-FROM ITENSPV I
-WHERE I.SIT_IT IN ('N','P','L','R','A') AND ((I.STATUS_IT IS NULL) or (I.STATUS_IT = '')) AND I.PEDIDO_IT <> ''
-order by PEDIDO_IT, ITEM_IT
-)
-
--- @ order totals: store net price
-UPDATE ITENSPV
-SET PRLIQ_IT = :PRLIQ
-WHERE PEDIDO_IT = :PEDIDO
-AND ITEM_IT = :ITEM
-
--- @ tax table: sections
-select * from TABELA_TIPI
-where TIPO_TT = 'S'
-order by CODIGO_TT
-
--- @ tax table: items of a section
-select * from TABELA_TIPI
-where CODIGO_TT like :COD
-and TIPO_TT='I'
-order by CODIGO_TT
-
--- @ tax table: known codes
-select CODIGO_TT from TABELA_TIPI
-
--- @ tax table: insert code
-update or insert into TABELA_TIPI (CODIGO_TT, DESC_COMPLETA_TT, DESC_TT, TIPO_TT)
-values (:CODIGO, :DESC_COMPLETA, :DESC, :TIPO)
-matching (CODIGO_TT)
-
--- @ tax table: unit of taxation
-update TABELA_TIPI
-set UN_TRIB_TT = :UN_TRIB,
-DESC_UN_TRIB_TT = :DESC_UN
-where CODIGO_TT = :NCM
-
 -- @ order totals: company name
 SELECT NOME_EMPRESA FROM CONFIG
 
@@ -995,9 +919,6 @@ insert into REPORTS (CODIGO_RP, DESCRICAO_RP, ARQUIVO_RP, FORMULARIO_RP, PADRAO_
 
 -- @ reports: copied sort order changed while designing
 update REPORTS_ORDENACAO set ORDENACAO_RO = :ORDEM where COD_REPORTS_RO = :CODIGO and FRX_USER_NAME_RO = :NOME
-
--- @ reports: new layout code
-select gen_id(COD_REPORTS, 1) as COD from RDB$DATABASE
 
 -- @ reports: layout saved as new
 insert into REPORTS (CODIGO_RP, DESCRICAO_RP, PADRAO_RP, FORMULARIO_RP, DTALTER_RP, SISTEMA_RP, USUARIO_RP, ARQUIVO_RP, ORDEM_RP) values (:CODIGO, :DESCRICAO, 0, :FORMULARIO, :DTALTER, 5, :USUARIO, :ARQUIVO, :ORDEM)
