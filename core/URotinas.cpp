@@ -155,6 +155,13 @@ int NumeroRelease(const QString& fileName) {
     return VersaoArquivo(fileName, false).section(QLatin1Char('.'), 2, 2).toInt();
 }
 
+QString CampoCsv(QString value) {
+    if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"')) ||
+        value.contains(QLatin1Char('\n')))
+        value = QLatin1Char('"') + value.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return value;
+}
+
 void GravarSQL(TSQLQuery& query, const QString& nome) {
     // The name becomes a file name inside the SQL folder, never a path.
     QString name = nome.isEmpty() ? query.objectName() : nome;

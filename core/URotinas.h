@@ -49,6 +49,10 @@ bool TeclaPressionada(int virtualKey);
 QString VersaoArquivo(const QString& fileName, bool comBuild);
 int NumeroRelease(const QString& fileName);
 
+// One field of a ";"-separated file: quoted, its quotes doubled, when it
+// holds a ";", a quote or a line break; otherwise as it is.
+QString CampoCsv(QString value);
+
 // Writes the query's statement to <application folder>/SQL/<name>.sql,
 // prunes its unused joins (the query keeps its parameters and their
 // values), and writes the result to <name>_Otimizado.sql followed by the

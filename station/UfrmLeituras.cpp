@@ -3,6 +3,7 @@
 #include "components/uKxButton.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
+#include "core/URotinas.h"
 #include "framework/StandardButton.h"
 #include "framework/ToolsMenu.h"
 
@@ -43,15 +44,12 @@ QString resultado(TJournalRecord::Outcome outcome) {
     return QString::fromUtf8(nomes[outcome]);
 }
 
-// One CSV field: quoted when it must be, and a leading formula character
-// defused, so that a barcode read as "=..." stays text in a spreadsheet.
+// One CSV field with a leading formula character defused, so that a
+// barcode read as "=..." stays text in a spreadsheet.
 QString campoCsv(QString value) {
     if (!value.isEmpty() && QStringLiteral("=+-@").contains(value.at(0)))
         value.prepend(QLatin1Char('\''));
-    if (value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"')) ||
-        value.contains(QLatin1Char('\n')))
-        value = QLatin1Char('"') + value.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    return value;
+    return CampoCsv(value);
 }
 
 } // namespace

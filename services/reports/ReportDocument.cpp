@@ -1,5 +1,7 @@
 #include "services/reports/ReportDocument.h"
 
+#include "core/URotinas.h"
+
 #include <KReportPreRenderer>
 #include <KReportRenderObjects>
 #include <KReportRendererBase>
@@ -183,13 +185,8 @@ void TRelatorioGerado::ExportarCsv(const QString& arquivo) const {
         const auto lines = linesOf(textos, p);
         for (const auto& line : lines) {
             QStringList cells;
-            for (QString cell : line) {
-                if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"')) ||
-                    cell.contains(QLatin1Char('\n')))
-                    cell = QLatin1Char('"') + cell.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-                           QLatin1Char('"');
-                cells << cell;
-            }
+            for (const QString& cell : line)
+                cells << CampoCsv(cell);
             csv += cells.join(QLatin1Char(';')) + QLatin1String("\r\n");
         }
     }
